@@ -1,0 +1,21 @@
+#include "PageEngine.h"
+
+#include "ResSchemeHandler.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+void preparePageEngine()
+{
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("velmora: running as root, so the page engine's sandbox is switched off\n", stderr);
+    }
+    // The pages load nothing from the network; keep Chromium from trying.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ResSchemeHandler::registerScheme();
+}

@@ -1,0 +1,65 @@
+#include "ResSchemeHandler.h"
+
+#include "ResourceStore.h"
+
+#include <QBuffer>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+void ResSchemeHandler::registerScheme()
+{
+    QWebEngineUrlScheme res(scheme);
+    res.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    res.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
+                 | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(res);
+}
+
+std::optional<QByteArray> ResSchemeHandler::resolve(const QUrl &url)
+{
+    if (url.scheme() != QLatin1String(scheme) || url.host().compare(QLatin1String(moduleName), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QString name = url.path(QUrl::FullyDecoded);
+    if (!name.startsWith(u'/'))
+        return std::nullopt;
+    name.remove(0, 1);
+    if (name.isEmpty() || name.contains(u'/'))
+        return std::nullopt;
+    const std::string bytes = name.toStdString();
+    if (auto page = ResourceStore::find(ResourceStore::RT_HTML, bytes))
+        return page;
+    return ResourceStore::find(ResourceStore::RT_IMAGE, bytes);
+}
+
+QByteArray ResSchemeHandler::contentTypeOf(const QByteArray &data)
+{
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return "image/gif";
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return "image/jpeg";
+    if (data.startsWith("\x89PNG\r\n\x1A\n"))
+        return "image/png";
+    const QByteArray start = data.left(512).trimmed();
+    if (start.startsWith("{\\rtf"))
+        return "text/rtf";
+    if (start.startsWith('<'))
+        return "text/html";
+    // A style sheet opens with a selector whose rule follows in braces.
+    const qsizetype brace = start.indexOf('{');
+    if (brace > 0 && !start.left(brace).contains('|') && start.indexOf('}') > brace)
+        return "text/css";
+    return "text/plain";
+}
+
+void ResSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
+{
+    const auto data = resolve(job->requestUrl());
+    if (!data) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    auto *buffer = new QBuffer(job);
+    buffer->setData(*data);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentTypeOf(*data), buffer);
+}

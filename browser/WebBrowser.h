@@ -1,0 +1,53 @@
+#pragma once
+
+// The page view of the main window. It shows only the program's own pages,
+// served by the res: protocol, and tells its owner when a page is complete.
+
+#include <QUrl>
+#include <QVariant>
+#include <QWebEngineView>
+
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+
+class TWebBrowser : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    enum ReadyStateValue {
+        READYSTATE_UNINITIALIZED = 0,
+        READYSTATE_LOADING = 1,
+        READYSTATE_LOADED = 2,
+        READYSTATE_INTERACTIVE = 3,
+        READYSTATE_COMPLETE = 4,
+    };
+
+    explicit TWebBrowser(QWidget *parent = nullptr);
+
+    // Requests the page at URL and returns; the page loads while events are
+    // processed, and a newer request replaces one still in progress. The four
+    // optional arguments are accepted empty and ignored. Throws
+    // std::runtime_error for an address the view will not go to (anything
+    // but res:).
+    void Navigate(const QString &URL, const QVariant &Flags = {}, const QVariant &TargetFrameName = {},
+                  const QVariant &PostData = {}, const QVariant &Headers = {});
+
+    // READYSTATE_COMPLETE once the page last asked for is completely loaded
+    // (or its failure shown); READYSTATE_LOADING from the moment of a request.
+    int ReadyState() const { return m_readyState; }
+
+    // The document now shown, or null before the first page is complete.
+    QWebEnginePage *Document() const;
+
+signals:
+    // Once for every completed navigation, on the GUI thread.
+    void NavigateComplete2(QObject *pDisp, const QString &URL);
+
+private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+
+    QUrl m_requestedUrl;
+    int m_readyState = READYSTATE_UNINITIALIZED;
+    bool m_hasDocument = false;
+};

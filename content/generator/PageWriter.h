@@ -1,0 +1,25 @@
+#pragma once
+
+// Writes the HTML pages and the style sheet as the page view shows them:
+// Windows-1252 text, CR LF line ends, Arabic as decimal character references.
+
+#include "ChapterCatalogue.h"
+#include "ScriptureData.h"
+
+#include <string>
+
+// The home page: invocation and title pictures, a quotation of chapter 2,
+// verse 2 with its reference, and the note on using the translation.
+std::string homePage(const Scripture &scripture);
+
+// The page of one chapter: header band, the opening invocation (taken from
+// the first verse of chapter 1; chapters 1 and 9 have none), one row per verse
+// with its marker "[c:v]", closing band.
+std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter,
+                        const CatalogueRow &row);
+
+// The style sheet every page links to as "style_css".
+std::string styleSheet();
+
+// "[c:v]": how a page names a verse, so that it can be searched for.
+std::string verseMarker(int chapter, int verse);

@@ -1,0 +1,31 @@
+#include "VerseIndexWriter.h"
+
+#include "Cp1252.h"
+
+#include <stdexcept>
+
+std::string verseIndex(const Scripture &scripture)
+{
+    std::string index;
+    index.reserve(1200000);
+    for (const ScriptureChapter &chapter : scripture.chapters) {
+        for (const Verse &verse : chapter.verses) {
+            const std::string where =
+                "chapter " + std::to_string(chapter.number) + ", verse " + std::to_string(verse.number);
+            const auto text = Cp1252::fromUnicode(verse.english);
+            if (!text)
+                throw std::runtime_error("the text of " + where
+                                         + " holds a character that Windows-1252 cannot hold");
+            for (unsigned char c : *text) {
+                if (c == '|' || c == '\\' || c == '{' || c == '}' || c < 0x20)
+                    throw std::runtime_error("the text of " + where + " holds the character '"
+                                             + (c < 0x20 ? "\\x" + std::to_string(int(c)) : std::string(1, char(c)))
+                                             + "', which the verse index cannot carry");
+            }
+            if (!index.empty())
+                index += "\r\n";
+            index += std::to_string(chapter.number) + "|" + std::to_string(verse.number) + "|" + *text;
+        }
+    }
+    return index;
+}

@@ -1,0 +1,75 @@
+// Writes the program's embedded content from the scripture data package and
+// the chapter rows stored with the main window's layout:
+//   S0 .. S114   the home page and the chapter pages
+//   I0 .. I114   the introductions
+//   SEARCH       the verse index
+//   STYLE_CSS    the style sheet
+// Usage: velmora-content-generator <quran-json folder> <MainForm.ui> <output folder>
+
+#include "ChapterCatalogue.h"
+#include "IntroductionWriter.h"
+#include "PageWriter.h"
+#include "ScriptureData.h"
+#include "VerseIndexWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void writeResource(const QDir &folder, const QString &name, const std::string &bytes)
+{
+    QSaveFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
+        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+}
+
+void generate(const QString &packageDir, const QString &uiFile, const QString &outputDir)
+{
+    const Scripture scripture = loadScripture(packageDir);
+    const std::vector<CatalogueRow> rows = readChapterCatalogue(uiFile);
+    if (rows.size() != scripture.chapters.size() + 1)
+        throw std::runtime_error("the chapter index has " + std::to_string(rows.size())
+                                 + " rows, not one per chapter and the home row");
+
+    QDir output(outputDir);
+    if (!output.mkpath("."))
+        throw std::runtime_error("cannot create " + outputDir.toStdString());
+
+    writeResource(output, "S0", homePage(scripture));
+    writeResource(output, "I0", bookIntroduction(scripture));
+    for (const ScriptureChapter &chapter : scripture.chapters) {
+        const CatalogueRow &row = rows[std::size_t(chapter.number)];
+        if (row.caption != QString::number(chapter.number))
+            throw std::runtime_error("row " + std::to_string(chapter.number) + " of the chapter index has the caption "
+                                     + row.caption.toStdString());
+        writeResource(output, "S" + row.caption, chapterPage(scripture, chapter, row));
+        writeResource(output, "I" + row.caption, chapterIntroduction(chapter));
+    }
+    writeResource(output, "SEARCH", verseIndex(scripture));
+    writeResource(output, "STYLE_CSS", styleSheet());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: %s <quran-json folder> <MainForm.ui> <output folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        generate(args[1], args[2], args[3]);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "content generator: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
