@@ -1,5 +1,6 @@
 #include "PageEngine.h"
 
+#include "PageFonts.h"
 #include "ResSchemeHandler.h"
 
 #include <QCoreApplication>
@@ -18,4 +19,5 @@ void preparePageEngine()
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ResSchemeHandler::registerScheme();
+    preferArabicFontForPages();
 }

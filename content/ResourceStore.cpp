@@ -76,15 +76,17 @@ std::vector<std::string> splitLines(std::string_view text)
 
     std::vector<std::string> lines;
     lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-        lines.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const char *start = p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        lines.emplace_back(start, p);
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
     }
     return lines;
 }

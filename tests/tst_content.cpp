@@ -6,7 +6,9 @@
 #include "SearchDialog.h"
 
 #include <QColorSpace>
+#include <QDirIterator>
 #include <QFile>
+#include <QResource>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
@@ -52,6 +54,20 @@ private slots:
         }
         QVERIFY(!find(RT_HTML, "s115"));
         QVERIFY(!find(RT_HTML, "i115"));
+    }
+
+    void storedByTypeAndLanguageUncompressed()
+    {
+        int count = 0;
+        QDirIterator it(":/content", QDir::Files, QDirIterator::Subdirectories);
+        const QRegularExpression path("^:/content/(23|2110)/2057/[A-Z0-9_]+$");
+        while (it.hasNext()) {
+            const QString name = it.next();
+            QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
+            QCOMPARE(QResource(name).compressionAlgorithm(), QResource::NoCompression);
+            ++count;
+        }
+        QCOMPARE(count, 237);
     }
 
     void verseIndexFormat()
