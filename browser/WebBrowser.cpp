@@ -62,7 +62,6 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     // The pages declare no character set; they are written in Windows-1252.
     page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     setPage(page);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(page, &QWebEnginePage::loadingChanged, this, &TWebBrowser::onLoadingChanged);
 }
 

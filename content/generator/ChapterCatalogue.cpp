@@ -29,8 +29,11 @@ std::vector<CatalogueRow> readChapterCatalogue(const QString &uiFile)
                 texts.clear();
             else if (listDepth > 0 && depth == listDepth + 2 && name == u"property")
                 inText = xml.attributes().value("name") == u"text";
-            else if (inText && name == u"string")
-                texts.append(xml.readElementText()), --depth;
+            else if (inText && name == u"string") {
+                // Read whole, end tag included: the blanks at a name's ends are kept.
+                texts.append(xml.readElementText());
+                --depth;
+            }
         } else if (xml.isEndElement()) {
             if (listDepth > 0 && depth == listDepth + 1 && xml.name() == u"item") {
                 if (texts.size() != 3)
