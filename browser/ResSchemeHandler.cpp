@@ -46,7 +46,7 @@ QByteArray ResSchemeHandler::contentTypeOf(const QByteArray &data)
         return "text/html";
     // A style sheet opens with a selector whose rule follows in braces.
     const qsizetype brace = start.indexOf('{');
-    if (brace > 0 && !start.left(brace).contains('|') && start.indexOf('}') > brace)
+    if (brace > 0 && start.indexOf('}') > brace)
         return "text/css";
     return "text/plain";
 }

@@ -87,12 +87,13 @@ std::string emphasise(std::string text, const std::vector<std::string> &words)
     return text;
 }
 
-} // namespace
-
+// "[c:v]": how a page names a verse, so that it can be searched for.
 std::string verseMarker(int chapter, int verse)
 {
     return "[" + std::to_string(chapter) + ":" + std::to_string(verse) + "]";
 }
+
+} // namespace
 
 std::string homePage(const Scripture &scripture)
 {

@@ -20,6 +20,3 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
 
 // The style sheet every page links to as "style_css".
 std::string styleSheet();
-
-// "[c:v]": how a page names a verse, so that it can be searched for.
-std::string verseMarker(int chapter, int verse);
