@@ -1,20 +1,344 @@
 #include "Main.h"
 
+#include "AboutDialog.h"
+#include "GotoChapterDialog.h"
+#include "InformationDialog.h"
+#include "SearchDialog.h"
+#include "Shell.h"
+#include "Trim.h"
+#include "WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <array>
+#include <cstring>
+#include <optional>
+
 TMainForm *MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+
+    // The stored size is the area below the menu bar.
+    resize(width(), height() + MainMenu->sizeHint().height());
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/forms/MainForm/WindowIcon16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/forms/MainForm/WindowIcon32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+
     // The chapter panel keeps its width as the window grows; the page view
     // takes the rest.
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({301, width() - 301 - Splitter1->handleWidth()});
+
+    ListView1->setColumnWidth(0, 50);
+    ListView1->resizeColumnToContents(1);
+    ListView1->resizeColumnToContents(2);
+    // The selected row reads as selected even while another control has the
+    // focus.
+    QPalette listColours = ListView1->palette();
+    listColours.setColor(QPalette::Inactive, QPalette::Highlight, listColours.color(QPalette::Active, QPalette::Highlight));
+    listColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         listColours.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(listColours);
+
+    CloseChapterBtn->raise();
+    ChapterTopPanel->installEventFilter(this);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(1000);
+
+    connectControls();
     FormCreate(this);
 }
+
+void TMainForm::connectControls()
+{
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
+    connect(ListView1, &TListView::Change, this, [this] { ListView1Change(ListView1); });
+    connect(WebBrowser_V11, &TWebBrowser::NavigateComplete2, this,
+            [this](QObject *pDisp, const QString &URL) { WebBrowser_V11NavigateComplete2(WebBrowser_V11, pDisp, URL); });
+    Splitter1->setCanResizeHandler(
+        [this](QObject *Sender, int &NewSize, bool &Accept) { Splitter1CanResize(Sender, NewSize, Accept); });
+
+    const auto onClick = [this](TExplorerButton *button, void (TMainForm::*handler)(QObject *)) {
+        connect(button, &TExplorerButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+    };
+    onClick(HomeBtn, &TMainForm::HomeBtnClick);
+    onClick(BackBtn, &TMainForm::BackBtnClick);
+    onClick(ForwardBtn, &TMainForm::ForwardBtnClick);
+    onClick(ChapterBtn, &TMainForm::ChapterBtnClick);
+    onClick(SearchBtn, &TMainForm::SearchBtnClick);
+    onClick(InformationBtn, &TMainForm::InformationBtnClick);
+    onClick(GotoBtn, &TMainForm::GotoBtnClick);
+    onClick(HelpBtn, &TMainForm::HelpBtnClick);
+    onClick(CloseChapterBtn, &TMainForm::CloseChapterBtnClick);
+
+    const auto onTrigger = [this](QAction *item, void (TMainForm::*handler)(QObject *)) {
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+    };
+    onTrigger(MainExit, &TMainForm::MainExitClick);
+    onTrigger(MainToolbar, &TMainForm::MainToolbarClick);
+    onTrigger(MainChapters, &TMainForm::MainChaptersClick);
+    onTrigger(MainInformation, &TMainForm::InformationBtnClick);
+    onTrigger(MainSearch, &TMainForm::SearchBtnClick);
+    onTrigger(MainContents, &TMainForm::HelpBtnClick);
+    onTrigger(MainAbout, &TMainForm::MainAboutClick);
+}
+
+// --- Start-up and close ---------------------------------------------------
 
 void TMainForm::FormCreate(QObject *)
 {
     WebBrowser_V11->Navigate(QString::fromUtf16(HomePageAddress));
+}
+
+void TMainForm::FormShow(QObject *)
+{
+    Timer->start();
+}
+
+void TMainForm::TimerTimer(QObject *)
+{
+    // Growing by a pixel makes every control lay itself out again now that
+    // the window is on screen. A maximised or minimised window keeps the
+    // size the desktop gave it.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        resize(width(), height() + 1);
+    Timer->stop();
+    ListView1->SelectRow(ListView1->topLevelItem(0));
+}
+
+void TMainForm::FormClose(QObject *)
+{
+    // The window closes and the program ends with it; nothing of the run is
+    // kept.
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+    QMainWindow::showEvent(event);
+    raiseFormShowOnce();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        raiseFormShowOnce();
+}
+
+void TMainForm::raiseFormShowOnce()
+{
+    // A window started minimised is first shown when the user restores it.
+    if (m_formShowRaised || !isVisible() || isMinimized())
+        return;
+    m_formShowRaised = true;
+    FormShow(this);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    FormClose(this);
+    QMainWindow::closeEvent(event);
+}
+
+// --- Chapter index navigation ---------------------------------------------
+
+void TMainForm::ListView1Change(QObject *)
+{
+    const QTreeWidgetItem *selected = ListView1->Selected();
+    if (!selected)
+        return;
+    const QString caption = Trim(selected->text(0)).toString();
+    if (caption.isEmpty())
+        return;
+    try {
+        WebBrowser_V11->Navigate(QString::fromUtf16(PageAddressPrefix) + caption);
+    } catch (const std::exception &) {
+        const auto answer = QMessageBox::information(
+            this, QStringLiteral("Information"),
+            QStringLiteral("An error occured while loading one of the surahs. You may need to close application "
+                           "and start again."),
+            QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok)
+            close();
+    }
+}
+
+void TMainForm::HomeBtnClick(QObject *)
+{
+    const QTreeWidgetItem *selected = ListView1->Selected();
+    if (!selected || Trim(selected->text(0)) == u"0")
+        return;
+    ListView1->SelectRow(ListView1->topLevelItem(0));
+    HomeBtn->setFocus();
+}
+
+void TMainForm::BackBtnClick(QObject *)
+{
+    QTreeWidgetItem *selected = ListView1->Selected();
+    if (!selected || Trim(selected->text(0)) == u"0")
+        return;
+    QTreeWidgetItem *previous = ListView1->topLevelItem(ListView1->indexOfTopLevelItem(selected) - 1);
+    if (!previous)
+        return;
+    ListView1->SelectRow(previous);
+    BackBtn->setFocus();
+}
+
+void TMainForm::ForwardBtnClick(QObject *)
+{
+    QTreeWidgetItem *selected = ListView1->Selected();
+    if (!selected || Trim(selected->text(0)) == u"114")
+        return;
+    QTreeWidgetItem *next = ListView1->topLevelItem(ListView1->indexOfTopLevelItem(selected) + 1);
+    if (!next)
+        return;
+    ListView1->SelectRow(next);
+    ForwardBtn->setFocus();
+}
+
+void TMainForm::WebBrowser_V11NavigateComplete2(QObject *, QObject *, const QString &)
+{
+    // A page that replaces the one under the mouse leaves no button lit.
+    for (TExplorerButton *button : {HomeBtn, BackBtn, ForwardBtn, ChapterBtn, SearchBtn, InformationBtn, GotoBtn, HelpBtn})
+        button->ClearHotState();
+}
+
+// --- View controls ---------------------------------------------------------
+
+void TMainForm::ChapterBtnClick(QObject *)
+{
+    const bool shown = ChapterBtn->Down();
+    // The bar goes before the panel, so that a panel shown again comes back
+    // at the left with the bar at its right.
+    Splitter1->handle(Splitter1->indexOf(ViewPanel))->setVisible(shown);
+    ChapterPanel->setVisible(shown);
+    MainChapters->setChecked(shown);
+}
+
+void TMainForm::MainChaptersClick(QObject *Sender)
+{
+    ChapterBtn->setDownState(!ChapterBtn->Down());
+    ChapterBtnClick(Sender);
+}
+
+void TMainForm::CloseChapterBtnClick(QObject *Sender)
+{
+    ChapterBtn->setDownState(!ChapterBtn->Down());
+    ChapterBtnClick(Sender);
+}
+
+void TMainForm::MainToolbarClick(QObject *)
+{
+    CoolBar->setVisible(CoolBar->isHidden());
+    MainToolbar->setChecked(!CoolBar->isHidden());
+}
+
+void TMainForm::Splitter1CanResize(QObject *, int &NewSize, bool &Accept)
+{
+    if (NewSize <= 200 || NewSize >= 460)
+        Accept = false;
+}
+
+void TMainForm::ChapterTopPanelResize(QObject *)
+{
+    CloseChapterBtn->move(ChapterTopPanel->width() - 20, CloseChapterBtn->y());
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ChapterTopPanel && event->type() == QEvent::Resize)
+        ChapterTopPanelResize(ChapterTopPanel);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void TMainForm::SearchBtnClick(QObject *)
+{
+    SearchDlg->exec();
+    SearchBtn->ClearHotState();
+}
+
+void TMainForm::InformationBtnClick(QObject *)
+{
+    if (!ListView1->Selected())
+        return;
+    InformationDlg->exec();
+    InformationBtn->ClearHotState();
+}
+
+void TMainForm::GotoBtnClick(QObject *)
+{
+    GotoChapterDlg->exec();
+    GotoBtn->ClearHotState();
+}
+
+void TMainForm::HelpBtnClick(QObject *)
+{
+    ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL);
+}
+
+void TMainForm::MainExitClick(QObject *)
+{
+    close();
+}
+
+void TMainForm::MainAboutClick(QObject *)
+{
+    AboutDlg->exec();
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    // The tool bar takes an Alt+letter before the menu bar: a key no control
+    // of the window claimed reaches the window as a shortcut override, and a
+    // button that takes it keeps the menu bar from seeing it.
+    if (event->type() == QEvent::ShortcutOverride
+        && TExplorerButton::PressAccelerator(this, static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// --- Opening a file with the desktop ----------------------------------------
+
+namespace {
+
+using ShellBuffer = std::array<char, 80>;
+
+// The text as a zero-terminated string in an 80-character buffer, or nothing
+// when it does not fit.
+std::optional<ShellBuffer> toShellBuffer(const std::string &text)
+{
+    ShellBuffer buffer{};
+    if (text.size() >= buffer.size())
+        return std::nullopt;
+    std::memcpy(buffer.data(), text.data(), text.size());
+    return buffer;
+}
+
+} // namespace
+
+int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd)
+{
+    const auto file = toShellBuffer(FileName);
+    const auto parameters = toShellBuffer(Params);
+    const auto directory = toShellBuffer(DefaultDir);
+    if (!file || !parameters || !directory)
+        return Shell::FileNotFound;
+    return Shell::ShellExecute(MainForm, file->data(), parameters->data(), directory->data(), ShowCmd);
 }

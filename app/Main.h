@@ -1,10 +1,17 @@
 #pragma once
 
-// The main window: the chapter index beside the page view.
+// The main window: the chapter index beside the page view, the tool bar and
+// the menus. The selected row of the index is the current chapter; every
+// command that changes the chapter selects a row, and the row's change event
+// asks for its page.
 
 #include "ui_MainForm.h"
 
 #include <QMainWindow>
+
+#include <string>
+
+class QTimer;
 
 class TMainForm : public QMainWindow, public Ui::TMainForm
 {
@@ -13,11 +20,68 @@ class TMainForm : public QMainWindow, public Ui::TMainForm
 public:
     // The home page's address; the module name in it is fixed text.
     static constexpr const char16_t *HomePageAddress = u"res://Velmora.exe/s0";
+    // A chapter's page address is this followed by its number.
+    static constexpr const char16_t *PageAddressPrefix = u"res://Velmora.exe/s";
 
     explicit TMainForm(QWidget *parent = nullptr);
 
+    // One-shot start-up timer: enabled when the window is first shown, it
+    // selects the home row a second later.
+    QTimer *Timer = nullptr;
+
     void FormCreate(QObject *Sender);
+    void FormShow(QObject *Sender);
+    void FormClose(QObject *Sender);
+    void TimerTimer(QObject *Sender);
+
+    // Chapter index navigation.
+    void ListView1Change(QObject *Sender);
+    void HomeBtnClick(QObject *Sender);
+    void BackBtnClick(QObject *Sender);
+    void ForwardBtnClick(QObject *Sender);
+    void WebBrowser_V11NavigateComplete2(QObject *Sender, QObject *pDisp, const QString &URL);
+
+    // View controls.
+    void ChapterBtnClick(QObject *Sender);
+    void MainChaptersClick(QObject *Sender);
+    void CloseChapterBtnClick(QObject *Sender);
+    void MainToolbarClick(QObject *Sender);
+    void Splitter1CanResize(QObject *Sender, int &NewSize, bool &Accept);
+    void ChapterTopPanelResize(QObject *Sender);
+
+    // Commands.
+    void SearchBtnClick(QObject *Sender);
+    void InformationBtnClick(QObject *Sender);
+    void GotoBtnClick(QObject *Sender);
+    void HelpBtnClick(QObject *Sender);
+    void MainExitClick(QObject *Sender);
+    void MainAboutClick(QObject *Sender);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectControls();
+    void raiseFormShowOnce();
+
+    bool m_placed = false;
+    bool m_formShowRaised = false;
 };
+
+// The show command that asks for a normal window.
+constexpr int SW_SHOWNORMAL = 1;
+
+// Opens FileName (in DefaultDir; the current directory when it is empty)
+// with the desktop's program for it, passing Params where that program takes
+// them, and returns the opener's result: above 32 means it was started. Each
+// string is copied into an 80-character buffer, so it may hold at most 79
+// characters; a longer one is refused (the result is 32 or below) rather than
+// cut, so that a shortened name never opens some other file.
+int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd);
 
 // The one main window, created first at start-up.
 extern TMainForm *MainForm;

@@ -1,16 +1,19 @@
+#include "Application.h"
 #include "Main.h"
 #include "PageEngine.h"
+#include "ShowCommand.h"
+#include "Startup.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     preparePageEngine();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
 
-    TMainForm mainForm;
-    MainForm = &mainForm;
-    mainForm.show();
+    CreateWindows();
+    const std::unique_ptr<TMainForm> mainForm(MainForm);
+    showWindow(MainForm, startShowCommand(QApplication::arguments()));
     return application.exec();
 }

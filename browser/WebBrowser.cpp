@@ -1,5 +1,7 @@
 #include "WebBrowser.h"
 
+#include "Cp1252.h"
+#include "ErrorReport.h"
 #include "ResSchemeHandler.h"
 
 #include <QWebEngineLoadingInfo>
@@ -69,9 +71,11 @@ void TWebBrowser::Navigate(const QString &URL, const QVariant &, const QVariant 
 {
     const QUrl url(URL);
     if (!url.isValid() || !isResAddress(url))
-        throw std::runtime_error("The page view cannot open the address " + URL.toStdString());
+        throw std::runtime_error("The page view cannot open the address "
+                                 + Cp1252::fromUnicode(URL).value_or("that was given"));
     m_requestedUrl = url;
     m_readyState = READYSTATE_LOADING;
+    emit BeforeNavigate2(this, URL);
     page()->load(url);
 }
 
@@ -90,5 +94,10 @@ void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     m_readyState = READYSTATE_COMPLETE;
     m_hasDocument = true;
-    emit NavigateComplete2(this, info.url().toString());
+    // Called from within the page engine, which a failure must not unwind.
+    try {
+        emit NavigateComplete2(this, info.url().toString());
+    } catch (...) {
+        reportCurrentException();
+    }
 }

@@ -41,7 +41,11 @@ public:
     QWebEnginePage *Document() const;
 
 signals:
-    // Once for every completed navigation, on the GUI thread.
+    // Once for every request accepted by Navigate, before it returns.
+    void BeforeNavigate2(QObject *pDisp, const QString &URL);
+
+    // Once for every completed navigation, on the GUI thread. A failure a
+    // handler lets through is shown by the default error report.
     void NavigateComplete2(QObject *pDisp, const QString &URL);
 
 private:

@@ -1,5 +1,22 @@
 #include "SearchDialog.h"
 
+#include "WindowPlacement.h"
+
+TSearchDlg *SearchDlg = nullptr;
+
+TSearchDlg::TSearchDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    setDialogBorder(this);
+}
+
+void TSearchDlg::showEvent(QShowEvent *event)
+{
+    centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
 std::string ExtractField(std::string_view line, char delimiter, int n)
 {
     std::string field;

@@ -1,69 +1,574 @@
-// The main window as stored: the chapter rows exactly as the index shows
-// them, and the home page shown at start.
+// The main window: start-up, the chapter index and its navigation buttons,
+// the view controls, the keyboard and the default error report, through the
+// real page view and the real embedded pages.
 
+#include "Application.h"
+#include "Cp1252.h"
 #include "Main.h"
+#include "MessageBoxProbe.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
+#include "ShowCommand.h"
+#include "Startup.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSplitterHandle>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+QString pageAddress(int chapter)
+{
+    return QStringLiteral("res://Velmora.exe/s%1").arg(chapter);
+}
+
+int selectedRow()
+{
+    QTreeWidgetItem *selected = MainForm->ListView1->Selected();
+    return selected ? MainForm->ListView1->indexOfTopLevelItem(selected) : -1;
+}
+
+QStringList requestedAddresses(const QSignalSpy &requests)
+{
+    QStringList addresses;
+    for (const QList<QVariant> &request : requests)
+        addresses.append(request.at(1).toString());
+    return addresses;
+}
+
+void makeHot(TExplorerButton *button)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(button, &enter);
+}
+
+// Drags the splitter bar as a mouse would: press on the bar, one move to
+// each x (in the splitter's coordinates, where the bar's left edge is the
+// chapter panel's width), release at the last.
+void dragSplitterBar(const QList<int> &barPositions)
+{
+    QSplitterHandle *bar = MainForm->Splitter1->handle(1);
+    const auto send = [bar](QEvent::Type type, int splitterX, Qt::MouseButtons buttons) {
+        const QPoint local = bar->mapFrom(MainForm->Splitter1, QPoint(splitterX, 100));
+        QMouseEvent event(type, local, bar->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, bar->x(), Qt::LeftButton);
+    for (int x : barPositions)
+        send(QEvent::MouseMove, x, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, barPositions.last(), Qt::NoButton);
+}
+
+} // namespace
 
 class TestMainForm : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_form = new TMainForm;
-        m_form->show();
-    }
+    void initTestCase();
+    void cleanupTestCase() { delete MainForm; }
 
-    void cleanupTestCase() { delete m_form; }
-
-    void chapterRowsAsStored_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("arabic");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("home row") << 0 << "Al-Qur'an" << "Velmora";
-        QTest::newRow("trailing blanks survive") << 1 << QString::fromUtf8("Al-Fâtihah ") << "The Key ";
-        QTest::newRow("capital A circumflex") << 3 << QString::fromUtf8("Âl-'Imrân") << "The Amramites";
-        QTest::newRow("soft hyphen after 'or'") << 35 << QString::fromUtf8("Fâtir or Al\u00ADMalâ'ikah") << "Initiator";
-        QTest::newRow("blanks at both ends") << 55 << QString::fromUtf8("Ar-Rahmân") << " Most Gracious ";
-        QTest::newRow("last row") << 114 << QString::fromUtf8("An-Nâs") << "People";
-    }
-
-    void chapterRowsAsStored()
-    {
-        QFETCH(int, row);
-        QFETCH(QString, arabic);
-        QFETCH(QString, english);
-        QCOMPARE(m_form->ListView1->topLevelItemCount(), 115);
-        const QTreeWidgetItem *item = m_form->ListView1->topLevelItem(row);
-        QCOMPARE(item->text(0), QString::number(row));
-        QCOMPARE(item->text(1), arabic);
-        QCOMPARE(item->text(2), english);
-        QVERIFY(!item->icon(0).isNull());
-    }
-
-    void showsHomePage()
-    {
-        TWebBrowser *browser = m_form->WebBrowser_V11;
-        QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-        QCOMPARE(browser->url(), QUrl("res://velmora.exe/s0"));
-        QCOMPARE(evaluateInPage(browser->page(), "document.title").toString(), QString("Home"));
-        QCOMPARE(m_form->windowTitle(), QString("Velmora - English Translated."));
-    }
+    void chapterRowsAsStored_data();
+    void chapterRowsAsStored();
+    void layoutAsStored();
+    void indexButtons_data();
+    void indexButtons();
+    void selectingTheSelectedRowRequestsNothing();
+    void arrowKeysRequestEveryRow();
+    void completedPageClearsEveryToolbarHighlight();
+    void indexToggles_data();
+    void indexToggles();
+    void toolbarToggleKeepsIndexState();
+    void splitterLimits();
+    void toolbarTakesAltLettersBeforeMenus_data();
+    void toolbarTakesAltLettersBeforeMenus();
+    void helpWithoutHelpFileShowsNothing();
+    void executeFileBuffers();
+    void defaultErrorReport_data();
+    void defaultErrorReport();
+    void failureInPageCompleteHandlerIsReported();
+    void minimisedStartShowsOnRestore();
 
 private:
-    TMainForm *m_form = nullptr;
+    void selectRowAndFocusList(int row);
 };
+
+void TestMainForm::initTestCase()
+{
+    CreateWindows();
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    // Creating the window has asked for the home page already; the page
+    // engine starts loading it once events are processed.
+    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
+    QSignalSpy loads(browser->page(), &QWebEnginePage::loadStarted);
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    const int storedHeight = MainForm->height();
+    QVERIFY(!MainForm->Timer->isActive());
+
+    QElapsedTimer sinceShown;
+    MainForm->show();
+    sinceShown.start();
+    QVERIFY(MainForm->Timer->isActive());
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+
+    // Until the timer fires no row is selected, and Home, Back and Forward
+    // do nothing.
+    QCOMPARE(selectedRow(), -1);
+    MainForm->HomeBtn->click();
+    MainForm->BackBtn->click();
+    MainForm->ForwardBtn->click();
+    QCOMPARE(selectedRow(), -1);
+    QCOMPARE(requests.count(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(requests.count(), 1, 5000);
+    QVERIFY2(sinceShown.elapsed() >= 900, qPrintable(QString::number(sinceShown.elapsed())));
+    QCOMPARE(requests.at(0).at(1).toString(), pageAddress(0));
+    QCOMPARE(selectedRow(), 0);
+    QCOMPARE(MainForm->height(), storedHeight + 1);
+    QVERIFY(!MainForm->Timer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QCOMPARE(browser->url(), QUrl(pageAddress(0)));
+
+    // The timer has stopped for good: no third request. Two loads in all.
+    QTest::qWait(1200);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(loads.count(), 2);
+    QCOMPARE(MainForm->height(), storedHeight + 1);
+
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+}
+
+void TestMainForm::chapterRowsAsStored_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("arabic");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("home row") << 0 << "Al-Qur'an" << "Velmora";
+    QTest::newRow("trailing blanks survive") << 1 << QString::fromUtf8("Al-Fâtihah ") << "The Key ";
+    QTest::newRow("capital A circumflex") << 3 << QString::fromUtf8("Âl-'Imrân") << "The Amramites";
+    QTest::newRow("soft hyphen after 'or'") << 35 << QString::fromUtf8("Fâtir or Al\u00ADMalâ'ikah") << "Initiator";
+    QTest::newRow("blanks at both ends") << 55 << QString::fromUtf8("Ar-Rahmân") << " Most Gracious ";
+    QTest::newRow("last row") << 114 << QString::fromUtf8("An-Nâs") << "People";
+}
+
+void TestMainForm::chapterRowsAsStored()
+{
+    QFETCH(int, row);
+    QFETCH(QString, arabic);
+    QFETCH(QString, english);
+    QCOMPARE(MainForm->ListView1->topLevelItemCount(), 115);
+    const QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
+    QCOMPARE(item->text(0), QString::number(row));
+    QCOMPARE(item->text(1), arabic);
+    QCOMPARE(item->text(2), english);
+    // The home row has its own picture.
+    const QImage picture = item->icon(0).pixmap(16, 16).toImage();
+    const QImage homePicture = MainForm->ListView1->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture == homePicture, row == 0);
+}
+
+void TestMainForm::layoutAsStored()
+{
+    QCOMPARE(MainForm->windowTitle(), QString("Velmora - English Translated."));
+    QCOMPARE(QApplication::applicationName(), QString("Velmora"));
+    // The area below the menu bar: 897 x 599 as stored, one pixel taller
+    // since the start-up timer.
+    QCOMPARE(MainForm->width(), 897);
+    QCOMPARE(MainForm->height() - MainForm->MainMenu->height(), 600);
+    QCOMPARE(MainForm->CoolBar->height(), 53);
+    QCOMPARE(MainForm->StatusBar1->height(), 19);
+    QCOMPARE(MainForm->StatusBar1->currentMessage(), QString());
+    QCOMPARE(MainForm->ChapterPanel->width(), 301);
+    QCOMPARE(MainForm->ViewPanel->x(), 304);
+    QCOMPARE(MainForm->ChapterTopPanel->height(), 24);
+    QCOMPARE(MainForm->CloseChapterBtn->geometry(), QRect(281, 3, 19, 17));
+    QCOMPARE(MainForm->ListView1->columnWidth(0), 50);
+
+    struct Expected { TExplorerButton *button; const char *caption; int left; int width; };
+    const Expected buttons[] = {
+        {MainForm->HomeBtn, "&Home", 0, 65},         {MainForm->BackBtn, "&Back", 73, 65},
+        {MainForm->ForwardBtn, "&Forward", 138, 64}, {MainForm->ChapterBtn, " &Chapters", 210, 88},
+        {MainForm->SearchBtn, "&Search", 298, 64},   {MainForm->InformationBtn, "&Information", 362, 88},
+        {MainForm->GotoBtn, "&Goto", 458, 64},       {MainForm->HelpBtn, "&Help", 530, 64},
+    };
+    for (const Expected &expected : buttons) {
+        QCOMPARE(expected.button->text(), QString(expected.caption));
+        QCOMPARE(expected.button->x(), expected.left);
+        QCOMPARE(expected.button->width(), expected.width);
+        QCOMPARE(expected.button->height(), 41);
+        QCOMPARE(expected.button->captionColor(), QColor(128, 128, 0));
+        QCOMPARE(expected.button->picture().size(), expected.button == MainForm->GotoBtn ? QSize(17, 17) : QSize(16, 16));
+    }
+    QVERIFY(MainForm->ChapterBtn->Down());
+    QVERIFY(!MainForm->GotoBtn->disabledPicture().isNull());
+
+    const QList<QAction *> menus = MainForm->MainMenu->actions();
+    QStringList titles;
+    for (QAction *menu : menus)
+        titles.append(menu->text());
+    QCOMPARE(titles, QStringList({"&File", "&View", "&Options", "&Help"}));
+    QStringList viewItems;
+    for (QAction *item : MainForm->MainView->actions())
+        viewItems.append(item->isSeparator() ? QString("-") : item->text());
+    QCOMPARE(viewItems, QStringList({"&Toolbar", "&Chapters Index", "-", "&Chapter Information"}));
+    QVERIFY(MainForm->MainToolbar->isChecked());
+    QVERIFY(MainForm->MainChapters->isChecked());
+    for (QAction *item : MainForm->findChildren<QAction *>())
+        QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+}
+
+void TestMainForm::selectRowAndFocusList(int row)
+{
+    TListView *list = MainForm->ListView1;
+    list->SelectRow(list->topLevelItem(row));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+}
+
+void TestMainForm::indexButtons_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("toRow"); // -1: the button does nothing
+    QTest::newRow("Home from 5") << "HomeBtn" << 5 << 0;
+    QTest::newRow("Home at the home row") << "HomeBtn" << 0 << -1;
+    QTest::newRow("Back from 5") << "BackBtn" << 5 << 4;
+    QTest::newRow("Back from 1 to the home row") << "BackBtn" << 1 << 0;
+    QTest::newRow("Back at the home row") << "BackBtn" << 0 << -1;
+    QTest::newRow("Forward from 5") << "ForwardBtn" << 5 << 6;
+    QTest::newRow("Forward to the last row, below the visible rows") << "ForwardBtn" << 113 << 114;
+    QTest::newRow("Forward at the last row") << "ForwardBtn" << 114 << -1;
+    QTest::newRow("Forward from the home row") << "ForwardBtn" << 0 << 1;
+}
+
+void TestMainForm::indexButtons()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, fromRow);
+    QFETCH(int, toRow);
+    auto *button = MainForm->findChild<TExplorerButton *>(buttonName);
+    TListView *list = MainForm->ListView1;
+
+    selectRowAndFocusList(fromRow);
+    list->verticalScrollBar()->setValue(0);
+    const QModelIndex focusMark = list->currentIndex();
+    QSignalSpy requests(MainForm->WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
+
+    button->click();
+
+    if (toRow < 0) {
+        QCOMPARE(selectedRow(), fromRow);
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(list->hasFocus());
+        return;
+    }
+    QCOMPARE(selectedRow(), toRow);
+    QCOMPARE(requestedAddresses(requests), QStringList({pageAddress(toRow)}));
+    QVERIFY(button->hasFocus());
+    // Selected from code: the focus mark stays and the list does not scroll.
+    QCOMPARE(list->currentIndex(), focusMark);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+}
+
+void TestMainForm::selectingTheSelectedRowRequestsNothing()
+{
+    TListView *list = MainForm->ListView1;
+    list->SelectRow(list->topLevelItem(7));
+    QSignalSpy requests(MainForm->WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
+    list->SelectRow(list->topLevelItem(7));
+    QCOMPARE(requests.count(), 0);
+}
+
+void TestMainForm::arrowKeysRequestEveryRow()
+{
+    TListView *list = MainForm->ListView1;
+    list->setCurrentItem(list->topLevelItem(3));
+    selectRowAndFocusList(3);
+    QSignalSpy requests(MainForm->WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
+    for (const auto &[key, row] : {std::pair{Qt::Key_Down, 4}, {Qt::Key_Down, 5}, {Qt::Key_Up, 4}}) {
+        const int before = requests.count();
+        QTest::keyClick(list, key);
+        QCOMPARE(selectedRow(), row);
+        QVERIFY(requests.count() > before);
+        QCOMPARE(requests.last().at(1).toString(), pageAddress(row));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(), QString("An-Nisâ' - Women"));
+}
+
+void TestMainForm::completedPageClearsEveryToolbarHighlight()
+{
+    const QList<TExplorerButton *> toolbar = {MainForm->HomeBtn,   MainForm->BackBtn,        MainForm->ForwardBtn,
+                                              MainForm->ChapterBtn, MainForm->SearchBtn,     MainForm->InformationBtn,
+                                              MainForm->GotoBtn,    MainForm->HelpBtn};
+    QStringList cleared;
+    QList<QMetaObject::Connection> connections;
+    for (TExplorerButton *button : toolbar) {
+        makeHot(button);
+        QVERIFY(button->IsHot());
+        connections.append(connect(button, &TExplorerButton::MouseLeave, this,
+                                   [&cleared, button] { cleared.append(button->objectName()); }));
+    }
+    makeHot(MainForm->CloseChapterBtn);
+
+    QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(9));
+    QVERIFY(completed.wait(20000));
+
+    for (const QMetaObject::Connection &connection : connections)
+        disconnect(connection);
+    for (TExplorerButton *button : toolbar)
+        QVERIFY2(!button->IsHot(), qPrintable(button->objectName()));
+    QCOMPARE(cleared.mid(0, 8), QStringList({"HomeBtn", "BackBtn", "ForwardBtn", "ChapterBtn", "SearchBtn",
+                                             "InformationBtn", "GotoBtn", "HelpBtn"}));
+    QVERIFY(MainForm->CloseChapterBtn->IsHot());
+    MainForm->CloseChapterBtn->ClearHotState();
+}
+
+void TestMainForm::indexToggles_data()
+{
+    QTest::addColumn<QString>("hideWith");
+    QTest::addColumn<QString>("showWith");
+    QTest::newRow("button, then menu") << "button" << "menu";
+    QTest::newRow("menu, then button") << "menu" << "button";
+    QTest::newRow("X, then menu") << "X" << "menu";
+    QTest::newRow("X, then button") << "X" << "button";
+}
+
+void TestMainForm::indexToggles()
+{
+    QFETCH(QString, hideWith);
+    QFETCH(QString, showWith);
+    const auto toggleWith = [](const QString &way) {
+        if (way == u"button")
+            MainForm->ChapterBtn->click();
+        else if (way == u"menu")
+            MainForm->MainChapters->trigger();
+        else
+            MainForm->CloseChapterBtn->click();
+    };
+    QSplitterHandle *bar = MainForm->Splitter1->handle(1);
+    dragSplitterBar({340});
+    QCOMPARE(MainForm->ChapterPanel->width(), 340);
+
+    toggleWith(hideWith);
+    QVERIFY(!MainForm->ChapterPanel->isVisible());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!MainForm->ChapterBtn->Down());
+    QVERIFY(!MainForm->MainChapters->isChecked());
+    QTRY_COMPARE(MainForm->ViewPanel->geometry(), MainForm->Splitter1->rect());
+
+    toggleWith(showWith);
+    QVERIFY(MainForm->ChapterPanel->isVisible());
+    QVERIFY(bar->isVisible());
+    QVERIFY(MainForm->ChapterBtn->Down());
+    QVERIFY(MainForm->MainChapters->isChecked());
+    QTRY_COMPARE(MainForm->ChapterPanel->width(), 340);
+    QCOMPARE(MainForm->ChapterPanel->x(), 0);
+    // The 3-pixel bar lies between the panel and the page view.
+    QCOMPARE(MainForm->ViewPanel->x(), 340 + 3);
+
+    dragSplitterBar({301});
+    QCOMPARE(MainForm->ChapterPanel->width(), 301);
+}
+
+void TestMainForm::toolbarToggleKeepsIndexState()
+{
+    const int panelTop = MainForm->MainPanel->y();
+    MainForm->MainToolbar->trigger();
+    QVERIFY(MainForm->CoolBar->isHidden());
+    QVERIFY(!MainForm->MainToolbar->isChecked());
+    QTRY_COMPARE(MainForm->MainPanel->y(), panelTop - MainForm->CoolBar->height());
+
+    MainForm->MainChapters->trigger();
+    QVERIFY(!MainForm->ChapterPanel->isVisible());
+    QVERIFY(!MainForm->ChapterBtn->Down());
+
+    MainForm->MainToolbar->trigger();
+    QVERIFY(MainForm->CoolBar->isVisible());
+    QVERIFY(MainForm->MainToolbar->isChecked());
+    QVERIFY(!MainForm->ChapterBtn->Down());
+    QTRY_COMPARE(MainForm->MainPanel->y(), panelTop);
+
+    MainForm->MainChapters->trigger();
+    QVERIFY(MainForm->ChapterPanel->isVisible());
+    QVERIFY(MainForm->ChapterBtn->Down());
+}
+
+void TestMainForm::splitterLimits()
+{
+    TListView *list = MainForm->ListView1;
+    const auto closeButtonInPlace = [] {
+        return MainForm->CloseChapterBtn->geometry().right() == MainForm->ChapterPanel->width() - 2
+            && MainForm->CloseChapterBtn->y() == 3;
+    };
+    struct Step { QList<int> moves; int width; };
+    const Step steps[] = {
+        {{250}, 250},
+        {{201}, 201},
+        {{200}, 201},          // 200 is refused
+        {{260, 120}, 260},     // a jump past the limit stays at the last width accepted
+        {{459}, 459},
+        {{460}, 459},
+        {{300, 700}, 300},
+        {{301}, 301},
+    };
+    for (const Step &step : steps) {
+        dragSplitterBar(step.moves);
+        QCOMPARE(MainForm->ChapterPanel->width(), step.width);
+        QCOMPARE(list->width(), step.width);
+        QVERIFY2(closeButtonInPlace(), qPrintable(QString::number(MainForm->CloseChapterBtn->x())));
+    }
+}
+
+void TestMainForm::toolbarTakesAltLettersBeforeMenus_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedRow");      // -1: selection unchanged
+    QTest::addColumn<QString>("expectedMenu"); // the menu that opens, if any
+    QTest::newRow("Alt+H presses Home, not Help") << int(Qt::Key_H) << 0 << "";
+    QTest::newRow("Alt+F presses Forward, not File") << int(Qt::Key_F) << 6 << "";
+    QTest::newRow("Alt+B presses Back") << int(Qt::Key_B) << 4 << "";
+    QTest::newRow("Alt+C presses Chapters") << int(Qt::Key_C) << -1 << "";
+    QTest::newRow("Alt+V opens View") << int(Qt::Key_V) << -1 << "MainView";
+    QTest::newRow("Alt+O opens Options") << int(Qt::Key_O) << -1 << "MainOption";
+}
+
+void TestMainForm::toolbarTakesAltLettersBeforeMenus()
+{
+    QFETCH(int, key);
+    QFETCH(int, expectedRow);
+    QFETCH(QString, expectedMenu);
+    selectRowAndFocusList(5);
+
+    QTest::keyClick(MainForm->ListView1, Qt::Key(key), Qt::AltModifier);
+
+    QCOMPARE(selectedRow(), expectedRow < 0 ? 5 : expectedRow);
+    QCOMPARE(MainForm->ChapterPanel->isVisible(), key != Qt::Key_C);
+    QCOMPARE(MainForm->ChapterBtn->Down(), key != Qt::Key_C);
+    if (key == Qt::Key_C)
+        MainForm->ChapterBtn->click();
+    if (expectedMenu.isEmpty()) {
+        QVERIFY(!QApplication::activePopupWidget());
+        return;
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), expectedMenu);
+    QApplication::activePopupWidget()->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void TestMainForm::helpWithoutHelpFileShowsNothing()
+{
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(empty.path()));
+    const QWidgetList before = QApplication::topLevelWidgets();
+
+    MainForm->HelpBtn->click();
+    MainForm->MainContents->trigger();
+    QTest::qWait(200);
+
+    QVERIFY(QDir::setCurrent(previous));
+    QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(before.contains(window) || !window->isVisible(), qPrintable(window->objectName()));
+    QCOMPARE(ExecuteFile("Help.chm", "text_file", empty.path().toStdString(), SW_SHOWNORMAL), 2);
+}
+
+void TestMainForm::executeFileBuffers()
+{
+    // With no opener on the path, a file that is found and passed on gives
+    // "no program for it" (31); one refused before that gives "not found".
+    QTemporaryDir directory;
+    const std::string fits(79, 'a');
+    const std::string tooLong(80, 'b');
+    for (const std::string &name : {fits, tooLong}) {
+        QFile file(directory.filePath(QString::fromStdString(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "");
+    const int foundAndPassedOn = ExecuteFile(fits, "text_file", directory.path().toStdString(), SW_SHOWNORMAL);
+    const int refused = ExecuteFile(tooLong, "", directory.path().toStdString(), SW_SHOWNORMAL);
+    qputenv("PATH", path);
+    QCOMPARE(foundAndPassedOn, 31);
+    QCOMPARE(refused, 2);
+}
+
+void TestMainForm::defaultErrorReport_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a full stop is added") << "The page view cannot open it" << "The page view cannot open it.";
+    QTest::newRow("one full stop is enough") << "Nothing to show." << "Nothing to show.";
+    QTest::newRow("Windows-1252 text") << QString::fromUtf8("'Fâtihah' is not a valid integer value")
+                                       << QString::fromUtf8("'Fâtihah' is not a valid integer value.");
+}
+
+void TestMainForm::defaultErrorReport()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    const std::string bytes = *Cp1252::fromUnicode(message);
+    MessageBoxProbe probe;
+    bool carriedOn = false;
+    QTimer::singleShot(0, this, [bytes] { throw std::runtime_error(bytes); });
+    QTimer::singleShot(50, this, [&carriedOn] { carriedOn = true; });
+
+    QTRY_VERIFY(probe.seen);
+    QCOMPARE(probe.title, QString("Velmora"));
+    QCOMPARE(probe.icon, QMessageBox::Critical);
+    QCOMPARE(probe.text, shown);
+    QCOMPARE(probe.buttons, QStringList({"OK"}));
+    QTRY_VERIFY(carriedOn);
+}
+
+void TestMainForm::failureInPageCompleteHandlerIsReported()
+{
+    // The page view raises its completion from inside the page engine; a
+    // failure there still reaches the report, and the engine goes on.
+    const auto connection = connect(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2, this,
+                                    [] { throw std::runtime_error("Handler failed"); });
+    MessageBoxProbe probe;
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(11));
+    QTRY_VERIFY_WITH_TIMEOUT(probe.seen, 20000);
+    disconnect(connection);
+    QCOMPARE(probe.title, QString("Velmora"));
+    QCOMPARE(probe.text, QString("Handler failed."));
+
+    QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(12));
+    QVERIFY(completed.wait(20000));
+}
+
+void TestMainForm::minimisedStartShowsOnRestore()
+{
+    TMainForm form;
+    showWindow(&form, startShowCommand({"velmora", "-iconic"}));
+    QVERIFY(form.isMinimized());
+    QVERIFY(!form.Timer->isActive());
+    form.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(form.Timer->isActive());
+}
 
 int main(int argc, char *argv[])
 {
     preparePageEngine();
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
     TestMainForm test;
     return QTest::qExec(&test, argc, argv);
 }

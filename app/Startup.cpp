@@ -1,0 +1,18 @@
+#include "Startup.h"
+
+#include "AboutDialog.h"
+#include "GotoChapterDialog.h"
+#include "InformationDialog.h"
+#include "Main.h"
+#include "SearchDialog.h"
+#include "ViewVerseDialog.h"
+
+void CreateWindows()
+{
+    MainForm = new TMainForm;
+    InformationDlg = new TInformationDlg(MainForm);
+    SearchDlg = new TSearchDlg(MainForm);
+    AboutDlg = new TAboutDlg(MainForm);
+    ViewVerseDlg = new TViewVerseDlg(MainForm);
+    GotoChapterDlg = new TGotoChapterDlg(MainForm);
+}

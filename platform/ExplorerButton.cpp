@@ -1,0 +1,202 @@
+#include "ExplorerButton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int PictureCaptionGap = 2;
+
+} // namespace
+
+TExplorerButton::TExplorerButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    // Reached with Tab or given the focus by the program; a click with the
+    // mouse leaves the focus where it was, as on a browser's tool bar.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TExplorerButton::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void TExplorerButton::setDisabledPicture(const QPixmap &picture)
+{
+    m_disabledPicture = picture;
+    update();
+}
+
+QColor TExplorerButton::captionColor() const
+{
+    return palette().color(QPalette::Active, QPalette::ButtonText);
+}
+
+void TExplorerButton::setCaptionColor(const QColor &color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::ButtonText, color);
+    colours.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+    setPalette(colours);
+}
+
+void TExplorerButton::setGroupIndex(int groupIndex)
+{
+    m_groupIndex = groupIndex;
+    setCheckable(groupIndex != 0);
+}
+
+void TExplorerButton::setDownState(bool down)
+{
+    if (m_groupIndex == 0 || down == Down())
+        return;
+    setChecked(down);
+    if (!down || !parentWidget())
+        return;
+    for (TExplorerButton *other : parentWidget()->findChildren<TExplorerButton *>(Qt::FindDirectChildrenOnly)) {
+        if (other != this && other->m_groupIndex == m_groupIndex)
+            other->setChecked(false);
+    }
+}
+
+void TExplorerButton::nextCheckState()
+{
+    // Runs on a press, before the click is reported.
+    if (!Down())
+        setDownState(true);
+    else if (m_allowAllUp)
+        setDownState(false);
+}
+
+void TExplorerButton::ClearHotState()
+{
+    m_hot = false;
+    if (!Down() && isEnabled())
+        repaint();
+    emit MouseLeave();
+}
+
+void TExplorerButton::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+bool TExplorerButton::PressAccelerator(QWidget *window, const QKeyEvent *event)
+{
+    constexpr Qt::KeyboardModifiers chordModifiers =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((event->modifiers() & chordModifiers) != Qt::AltModifier)
+        return false;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+
+    QList<TExplorerButton *> takers;
+    for (TExplorerButton *button : window->findChildren<TExplorerButton *>()) {
+        if (button->window() == window && button->isVisible() && button->isEnabled()
+            && QKeySequence::mnemonic(button->text()) == pressed)
+            takers.append(button);
+    }
+    if (takers.isEmpty())
+        return false;
+    const auto leftToRight = [window](const TExplorerButton *a, const TExplorerButton *b) {
+        const QPoint pa = a->mapTo(window, QPoint());
+        const QPoint pb = b->mapTo(window, QPoint());
+        return pa.y() != pb.y() && pa.x() == pb.x() ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+    std::stable_sort(takers.begin(), takers.end(), leftToRight);
+    takers.first()->click();
+    return true;
+}
+
+QSize TExplorerButton::sizeHint() const
+{
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    const QPixmap picture = currentPicture();
+    const int width = std::max(caption.width(), picture.width()) + 12;
+    const int height = picture.height() + (text().isEmpty() ? 0 : PictureCaptionGap + caption.height()) + 10;
+    return {width, height};
+}
+
+QPixmap TExplorerButton::currentPicture() const
+{
+    if (isEnabled() || m_picture.isNull())
+        return m_picture;
+    if (!m_disabledPicture.isNull())
+        return m_disabledPicture;
+    return QIcon(m_picture).pixmap(m_picture.size(), QIcon::Disabled);
+}
+
+void TExplorerButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    if (!m_transparent)
+        painter.fillRect(face, palette().button());
+
+    const bool pressed = isDown();
+    const bool sunken = pressed || Down();
+    if (Down() && !pressed) {
+        // A button that stays down shows a fine checked pattern behind its
+        // picture, so it reads as "on" even without the mouse over it.
+        painter.fillRect(face.adjusted(1, 1, -1, -1), QBrush(palette().light().color(), Qt::Dense4Pattern));
+    }
+    if (sunken)
+        qDrawShadePanel(&painter, face, palette(), true, 1);
+    else if (m_hot && isEnabled())
+        qDrawShadePanel(&painter, face, palette(), false, 1);
+
+    const int shift = sunken ? 1 : 0;
+    const QPixmap picture = currentPicture();
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    const int contentHeight = picture.height() + (picture.isNull() || text().isEmpty() ? 0 : PictureCaptionGap)
+        + (text().isEmpty() ? 0 : caption.height());
+    int top = (height() - contentHeight) / 2 + shift;
+    if (!picture.isNull()) {
+        painter.drawPixmap((width() - picture.width()) / 2 + shift, top, picture);
+        top += picture.height() + PictureCaptionGap;
+    }
+    if (!text().isEmpty()) {
+        const QRect captionRect(shift, top, width(), caption.height());
+        style()->drawItemText(&painter, captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), text(), QPalette::ButtonText);
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = face.adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TExplorerButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    if (!isEnabled())
+        return;
+    m_hot = true;
+    update();
+}
+
+void TExplorerButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hot = false;
+    update();
+    emit MouseLeave();
+}
+
+void TExplorerButton::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_hot = false;
+}

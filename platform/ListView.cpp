@@ -1,0 +1,89 @@
+#include "ListView.h"
+
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Underlines the text of the row under the mouse.
+class HotRowDelegate : public QStyledItemDelegate
+{
+public:
+    explicit HotRowDelegate(TListView *list)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == m_list->HotRow() && !index.parent().isValid())
+            option->font.setUnderline(true);
+    }
+
+private:
+    TListView *m_list;
+};
+
+} // namespace
+
+TListView::TListView(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setItemDelegate(new HotRowDelegate(this));
+    setMouseTracking(true);
+
+    // The model and selection model exist from construction on; rows added
+    // later (by the stored layout) report through the same connections.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TListView::Change);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TListView::Change);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &TListView::Change);
+}
+
+QTreeWidgetItem *TListView::Selected() const
+{
+    QTreeWidgetItem *first = nullptr;
+    int firstRow = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (firstRow < 0 || index.row() < firstRow) {
+            firstRow = index.row();
+            first = itemFromIndex(index);
+        }
+    }
+    return first;
+}
+
+void TListView::SelectRow(QTreeWidgetItem *item)
+{
+    // Only the selection changes: setting the current index would move the
+    // focus mark and scroll the list.
+    selectionModel()->select(indexFromItem(item), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setHotRow(index.isValid() ? index.row() : -1);
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+bool TListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        setHotRow(-1);
+    return QTreeWidget::viewportEvent(event);
+}
+
+void TListView::setHotRow(int row)
+{
+    if (row == m_hotRow)
+        return;
+    m_hotRow = row;
+    if (row >= 0)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+    viewport()->update();
+}

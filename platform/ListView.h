@@ -1,0 +1,40 @@
+#pragma once
+
+// A list in report view: rows of columns, one row selected at a time, with
+// the row under the mouse shown as a link (hand pointer, underlined text).
+// It reports every change of a row's selection, keyboard focus, text or
+// picture through one Change signal, as the owner only ever asks "which row
+// is selected now?".
+
+#include <QTreeWidget>
+
+class TListView : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TListView(QWidget *parent = nullptr);
+
+    // The first selected row, or null when none is.
+    QTreeWidgetItem *Selected() const;
+
+    // Makes item the selected row. Raises Change before it returns when the
+    // row was not selected already; leaves the keyboard-focus mark where it
+    // is and does not scroll the row into view.
+    void SelectRow(QTreeWidgetItem *item);
+
+    // The row under the mouse, or -1.
+    int HotRow() const { return m_hotRow; }
+
+signals:
+    void Change();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void setHotRow(int row);
+
+    int m_hotRow = -1;
+};

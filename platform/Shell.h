@@ -1,0 +1,27 @@
+#pragma once
+
+// Opening a document with the program the desktop associates with its type,
+// as a user would by double-clicking it. The result follows the convention
+// callers of the program expect: above 32 means the opener was started, and
+// 32 or below is the reason it was not.
+
+#include <string_view>
+
+class QWidget;
+
+namespace Shell {
+
+constexpr int FileNotFound = 2;     // no such file
+constexpr int AccessDenied = 5;     // the file cannot be read
+constexpr int NoAssociation = 31;   // no program to open it with
+constexpr int Started = 42;         // the opener was started
+
+// Opens file (relative to directory; the current directory when directory is
+// empty) with the desktop's default program, without waiting for it. The
+// parameters are meant for the opening program; the desktop's opener takes
+// none, so they are not passed on. owner and showCommand are accepted for
+// callers that name them and have no effect here. Strings are Windows-1252.
+int ShellExecute(QWidget *owner, std::string_view file, std::string_view parameters, std::string_view directory,
+                 int showCommand);
+
+} // namespace Shell

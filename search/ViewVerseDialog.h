@@ -1,0 +1,21 @@
+#pragma once
+
+// The verse viewer: one search hit by itself, the search text marked.
+
+#include "ui_ViewVerseDialog.h"
+
+#include <QDialog>
+
+class TViewVerseDlg : public QDialog, public Ui::TViewVerseDlg
+{
+    Q_OBJECT
+
+public:
+    explicit TViewVerseDlg(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The one instance, created at start-up and shown again on every use.
+extern TViewVerseDlg *ViewVerseDlg;

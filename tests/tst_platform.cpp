@@ -1,0 +1,182 @@
+// The stand-ins for the desktop pieces the program relies on: trimming, the
+// start-up show command, and the tool bar button with its two-state mode,
+// its highlight and its Alt+letter.
+
+#include "ExplorerButton.h"
+#include "ShowCommand.h"
+#include "Trim.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void trim_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("trimmed");
+        QTest::newRow("blanks at both ends") << QByteArray("  12 ") << QByteArray("12");
+        QTest::newRow("control characters") << QByteArray("\t\r\n\x01" "7\x1f") << QByteArray("7");
+        QTest::newRow("inner blanks stay") << QByteArray(" a b ") << QByteArray("a b");
+        QTest::newRow("no-break space stays") << QByteArray("\xa0x\xa0") << QByteArray("\xa0x\xa0");
+        QTest::newRow("letters above 127 stay") << QByteArray("\xe2 ") << QByteArray("\xe2");
+        QTest::newRow("only blanks") << QByteArray(" \t ") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void trim()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, trimmed);
+        const std::string_view bytes = Trim(std::string_view(text.constData(), text.size()));
+        QCOMPARE(QByteArray(bytes.data(), qsizetype(bytes.size())), trimmed);
+        // The same on widget text, where the Latin-1 range maps one to one.
+        QCOMPARE(Trim(QString::fromLatin1(text)).toString(), QString::fromLatin1(trimmed));
+    }
+
+    void startShowCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("command");
+        QTest::newRow("nothing asked") << QStringList{"velmora"} << int(ShowCommand::Normal);
+        QTest::newRow("iconic") << QStringList{"velmora", "-iconic"} << int(ShowCommand::Minimized);
+        QTest::newRow("maximised") << QStringList{"velmora", "--maximized"} << int(ShowCommand::Maximized);
+        QTest::newRow("other switches ignored") << QStringList{"velmora", "-regserver", "x"} << int(ShowCommand::Normal);
+        QTest::newRow("the program's own name is no switch") << QStringList{"-iconic"} << int(ShowCommand::Normal);
+    }
+
+    void startShowCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, command);
+        QCOMPARE(int(::startShowCommand(arguments)), command);
+    }
+
+    void groupedButtons_data()
+    {
+        QTest::addColumn<bool>("allowAllUp");
+        QTest::newRow("one must stay down") << false;
+        QTest::newRow("all may be up") << true;
+    }
+
+    void groupedButtons()
+    {
+        QFETCH(bool, allowAllUp);
+        QWidget bar;
+        TExplorerButton first(&bar), second(&bar), other(&bar);
+        for (TExplorerButton *button : {&first, &second}) {
+            button->setGroupIndex(1);
+            button->setAllowAllUp(allowAllUp);
+        }
+        other.setGroupIndex(2);
+        other.setDownState(true);
+        QList<bool> downWhenClicked;
+        connect(&first, &TExplorerButton::clicked, this, [&] { downWhenClicked.append(first.Down()); });
+
+        first.click();
+        QVERIFY(first.Down());
+        second.click();
+        QVERIFY(second.Down());
+        QVERIFY(!first.Down());
+        QVERIFY(other.Down());
+
+        first.click();
+        first.click();
+        // The button has changed state by the time its click is reported.
+        QCOMPARE(downWhenClicked, QList<bool>({true, true, !allowAllUp}));
+        QCOMPARE(first.Down(), !allowAllUp);
+    }
+
+    void plainButtonNeverStaysDown()
+    {
+        TExplorerButton button;
+        button.click();
+        button.setDownState(true);
+        QVERIFY(!button.Down());
+    }
+
+    void clearHotState()
+    {
+        TExplorerButton button;
+        QSignalSpy leaves(&button, &TExplorerButton::MouseLeave);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(&button, &enter);
+        QVERIFY(button.IsHot());
+
+        button.ClearHotState();
+        QVERIFY(!button.IsHot());
+        QCOMPARE(leaves.count(), 1);
+        // Also when nothing was lit, as for every button after a page loads.
+        button.ClearHotState();
+        QCOMPARE(leaves.count(), 2);
+
+        button.setEnabled(false);
+        QApplication::sendEvent(&button, &enter);
+        QVERIFY(!button.IsHot());
+    }
+
+    void disabledPicture()
+    {
+        QPixmap picture(17, 17);
+        picture.fill(Qt::red);
+        QPixmap greyed(17, 17);
+        greyed.fill(Qt::gray);
+        TExplorerButton button;
+        button.setPicture(picture);
+        button.setDisabledPicture(greyed);
+        button.resize(64, 41);
+        button.setEnabled(false);
+        const QImage shown = button.grab().toImage();
+        // Centred: 23 from the left, 12 from the top.
+        QCOMPARE(shown.pixelColor(23 + 8, 12 + 8), QColor(Qt::gray));
+        bool anyRed = false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                anyRed = anyRed || shown.pixelColor(x, y) == QColor(Qt::red);
+        QVERIFY(!anyRed);
+    }
+
+    void acceleratorGoesToTheLeftmostTaker()
+    {
+        QWidget window;
+        TExplorerButton right(&window), left(&window), hidden(&window), unrelated(&window);
+        right.setText("&Help");
+        right.setGeometry(200, 0, 60, 40);
+        left.setText("&Home");
+        left.setGeometry(100, 0, 60, 40);
+        hidden.setText("&Hidden");
+        hidden.setGeometry(0, 0, 60, 40);
+        unrelated.setText("&Search");
+        window.show();
+        hidden.hide();
+        QSignalSpy leftClicks(&left, &TExplorerButton::clicked);
+        QSignalSpy rightClicks(&right, &TExplorerButton::clicked);
+
+        QKeyEvent altH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier, "h");
+        QVERIFY(TExplorerButton::PressAccelerator(&window, &altH));
+        QCOMPARE(leftClicks.count(), 1);
+        QCOMPARE(rightClicks.count(), 0);
+
+        left.setEnabled(false);
+        QVERIFY(TExplorerButton::PressAccelerator(&window, &altH));
+        QCOMPARE(rightClicks.count(), 1);
+
+        QKeyEvent plainH(QEvent::ShortcutOverride, Qt::Key_H, Qt::NoModifier, "h");
+        QKeyEvent ctrlAltH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier | Qt::ControlModifier, "h");
+        QKeyEvent altX(QEvent::ShortcutOverride, Qt::Key_X, Qt::AltModifier, "x");
+        QVERIFY(!TExplorerButton::PressAccelerator(&window, &plainH));
+        QVERIFY(!TExplorerButton::PressAccelerator(&window, &ctrlAltH));
+        QVERIFY(!TExplorerButton::PressAccelerator(&window, &altX));
+        QCOMPARE(rightClicks.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+
+#include "tst_platform.moc"
