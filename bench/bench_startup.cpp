@@ -2,10 +2,12 @@
 // shown main window, as the program starts. The process start is read from
 // /proc, so the dynamic loading of Qt and the page engine counts too.
 
+#include "Application.h"
 #include "Main.h"
 #include "PageEngine.h"
+#include "ShowCommand.h"
+#include "Startup.h"
 
-#include <QApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -38,13 +40,14 @@ double secondsSinceBoot()
 int main(int argc, char *argv[])
 {
     preparePageEngine();
-    QApplication application(argc, argv);
-    TMainForm mainForm;
-    MainForm = &mainForm;
-    mainForm.show();
-    while (mainForm.WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
+    CreateWindows();
+    showWindow(MainForm, startShowCommand(QApplication::arguments()));
+    while (MainForm->WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double elapsed = secondsSinceBoot() - processStartSeconds();
     std::printf("process start to home page complete: %.0f ms\n", elapsed * 1000);
+    delete MainForm;
     return 0;
 }
