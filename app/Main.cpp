@@ -178,35 +178,29 @@ void TMainForm::ListView1Change(QObject *)
 
 void TMainForm::HomeBtnClick(QObject *)
 {
-    const QTreeWidgetItem *selected = ListView1->Selected();
-    if (!selected || Trim(selected->text(0)) == u"0")
-        return;
-    ListView1->SelectRow(ListView1->topLevelItem(0));
-    HomeBtn->setFocus();
+    moveSelection(u"0", [](int) { return 0; }, HomeBtn);
 }
 
 void TMainForm::BackBtnClick(QObject *)
 {
-    QTreeWidgetItem *selected = ListView1->Selected();
-    if (!selected || Trim(selected->text(0)) == u"0")
-        return;
-    QTreeWidgetItem *previous = ListView1->topLevelItem(ListView1->indexOfTopLevelItem(selected) - 1);
-    if (!previous)
-        return;
-    ListView1->SelectRow(previous);
-    BackBtn->setFocus();
+    moveSelection(u"0", [](int selected) { return selected - 1; }, BackBtn);
 }
 
 void TMainForm::ForwardBtnClick(QObject *)
 {
+    moveSelection(u"114", [](int selected) { return selected + 1; }, ForwardBtn);
+}
+
+void TMainForm::moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button)
+{
     QTreeWidgetItem *selected = ListView1->Selected();
-    if (!selected || Trim(selected->text(0)) == u"114")
+    if (!selected || Trim(selected->text(0)) == boundary)
         return;
-    QTreeWidgetItem *next = ListView1->topLevelItem(ListView1->indexOfTopLevelItem(selected) + 1);
-    if (!next)
+    QTreeWidgetItem *target = ListView1->topLevelItem(targetRow(ListView1->indexOfTopLevelItem(selected)));
+    if (!target)
         return;
-    ListView1->SelectRow(next);
-    ForwardBtn->setFocus();
+    ListView1->SelectRow(target);
+    button->setFocus();
 }
 
 void TMainForm::WebBrowser_V11NavigateComplete2(QObject *, QObject *, const QString &)
@@ -236,8 +230,8 @@ void TMainForm::MainChaptersClick(QObject *Sender)
 
 void TMainForm::CloseChapterBtnClick(QObject *Sender)
 {
-    ChapterBtn->setDownState(!ChapterBtn->Down());
-    ChapterBtnClick(Sender);
+    // Pressable only while the panel is shown, so it always hides it.
+    MainChaptersClick(Sender);
 }
 
 void TMainForm::MainToolbarClick(QObject *)

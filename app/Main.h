@@ -66,6 +66,10 @@ protected:
 
 private:
     void connectControls();
+    // Home, Back and Forward: unless no row is selected or the selected
+    // row's trimmed caption is boundary, selects the row targetRow gives for
+    // the selected row's index and gives the focus to button.
+    void moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button);
     void raiseFormShowOnce();
 
     bool m_placed = false;
