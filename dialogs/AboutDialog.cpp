@@ -5,14 +5,8 @@
 TAboutDlg *AboutDlg = nullptr;
 
 TAboutDlg::TAboutDlg(QWidget *parent)
-    : QDialog(parent)
+    : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
-}
-
-void TAboutDlg::showEvent(QShowEvent *event)
-{
-    centreOnScreen(this);
-    QDialog::showEvent(event);
 }

@@ -4,17 +4,14 @@
 
 #include "ui_AboutDialog.h"
 
-#include <QDialog>
+#include "DialogForm.h"
 
-class TAboutDlg : public QDialog, public Ui::TAboutDlg
+class TAboutDlg : public TDialogForm, public Ui::TAboutDlg
 {
     Q_OBJECT
 
 public:
     explicit TAboutDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

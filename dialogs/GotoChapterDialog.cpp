@@ -5,14 +5,8 @@
 TGotoChapterDlg *GotoChapterDlg = nullptr;
 
 TGotoChapterDlg::TGotoChapterDlg(QWidget *parent)
-    : QDialog(parent)
+    : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
-}
-
-void TGotoChapterDlg::showEvent(QShowEvent *event)
-{
-    centreOnScreen(this);
-    QDialog::showEvent(event);
 }

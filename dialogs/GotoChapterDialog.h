@@ -4,17 +4,14 @@
 
 #include "ui_GotoChapterDialog.h"
 
-#include <QDialog>
+#include "DialogForm.h"
 
-class TGotoChapterDlg : public QDialog, public Ui::TGotoChapterDlg
+class TGotoChapterDlg : public TDialogForm, public Ui::TGotoChapterDlg
 {
     Q_OBJECT
 
 public:
     explicit TGotoChapterDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

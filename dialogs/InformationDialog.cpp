@@ -5,14 +5,8 @@
 TInformationDlg *InformationDlg = nullptr;
 
 TInformationDlg::TInformationDlg(QWidget *parent)
-    : QDialog(parent)
+    : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
-}
-
-void TInformationDlg::showEvent(QShowEvent *event)
-{
-    centreOnScreen(this);
-    QDialog::showEvent(event);
 }

@@ -4,17 +4,14 @@
 
 #include "ui_InformationDialog.h"
 
-#include <QDialog>
+#include "DialogForm.h"
 
-class TInformationDlg : public QDialog, public Ui::TInformationDlg
+class TInformationDlg : public TDialogForm, public Ui::TInformationDlg
 {
     Q_OBJECT
 
 public:
     explicit TInformationDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

@@ -26,13 +26,8 @@ protected:
     {
         if (!(event->buttons() & Qt::LeftButton))
             return;
-        const int index = m_splitter->indexOf(this);
-        const QWidget *before = index > 0 ? m_splitter->widget(index - 1) : nullptr;
-        if (!before)
-            return;
         const int barPosition = pick(m_splitter->mapFromGlobal(event->globalPosition().toPoint())) - m_grabOffset;
-        const int start = orientation() == Qt::Horizontal ? before->x() : before->y();
-        m_splitter->ProposeSize(index, barPosition - start);
+        m_splitter->ProposeBarPosition(m_splitter->indexOf(this), barPosition);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -57,17 +52,18 @@ TSplitter::TSplitter(QWidget *parent)
     setOpaqueResize(true);
 }
 
-bool TSplitter::ProposeSize(int index, int newSize)
+bool TSplitter::ProposeBarPosition(int index, int barPosition)
 {
-    QWidget *before = index > 0 ? widget(index - 1) : nullptr;
+    const QWidget *before = index > 0 ? widget(index - 1) : nullptr;
     if (!before)
         return false;
+    const int start = orientation() == Qt::Horizontal ? before->x() : before->y();
+    int newSize = barPosition - start;
     bool accept = true;
     if (m_canResize)
         m_canResize(this, newSize, accept);
     if (!accept)
         return false;
-    const int start = orientation() == Qt::Horizontal ? before->x() : before->y();
     moveSplitter(start + newSize, index);
     return true;
 }

@@ -23,10 +23,10 @@ public:
 
     void setCanResizeHandler(CanResizeHandler handler) { m_canResize = std::move(handler); }
 
-    // Puts a proposal for the widget before the bar at index through the
-    // handler and applies it when accepted; what a drag does at each step.
-    // Returns whether it was applied.
-    bool ProposeSize(int index, int newSize);
+    // What a drag does at each step: the bar at index proposed at
+    // barPosition gives the widget before it a new size, which goes through
+    // the handler and is applied when accepted. Returns whether it was.
+    bool ProposeBarPosition(int index, int barPosition);
 
 protected:
     QSplitterHandle *createHandle() override;

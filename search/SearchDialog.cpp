@@ -5,16 +5,10 @@
 TSearchDlg *SearchDlg = nullptr;
 
 TSearchDlg::TSearchDlg(QWidget *parent)
-    : QDialog(parent)
+    : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
-}
-
-void TSearchDlg::showEvent(QShowEvent *event)
-{
-    centreOnScreen(this);
-    QDialog::showEvent(event);
 }
 
 std::string ExtractField(std::string_view line, char delimiter, int n)

@@ -5,20 +5,17 @@
 
 #include "ui_SearchDialog.h"
 
-#include <QDialog>
+#include "DialogForm.h"
 
 #include <string>
 #include <string_view>
 
-class TSearchDlg : public QDialog, public Ui::TSearchDlg
+class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 {
     Q_OBJECT
 
 public:
     explicit TSearchDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

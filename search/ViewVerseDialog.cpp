@@ -5,14 +5,8 @@
 TViewVerseDlg *ViewVerseDlg = nullptr;
 
 TViewVerseDlg::TViewVerseDlg(QWidget *parent)
-    : QDialog(parent)
+    : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
-}
-
-void TViewVerseDlg::showEvent(QShowEvent *event)
-{
-    centreOnScreen(this);
-    QDialog::showEvent(event);
 }

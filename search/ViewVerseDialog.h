@@ -4,17 +4,14 @@
 
 #include "ui_ViewVerseDialog.h"
 
-#include <QDialog>
+#include "DialogForm.h"
 
-class TViewVerseDlg : public QDialog, public Ui::TViewVerseDlg
+class TViewVerseDlg : public TDialogForm, public Ui::TViewVerseDlg
 {
     Q_OBJECT
 
 public:
     explicit TViewVerseDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

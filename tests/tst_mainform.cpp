@@ -479,7 +479,6 @@ void TestMainForm::helpWithoutHelpFileShowsNothing()
 
     MainForm->HelpBtn->click();
     MainForm->MainContents->trigger();
-    QTest::qWait(200);
 
     QVERIFY(QDir::setCurrent(previous));
     QVERIFY(!QApplication::activeModalWidget());
