@@ -6,6 +6,7 @@
 #include "SearchDialog.h"
 #include "Shell.h"
 #include "Trim.h"
+#include "VerseMarker.h"
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -123,6 +124,7 @@ void TMainForm::FormClose(QObject *)
 
 void TMainForm::showEvent(QShowEvent *event)
 {
+    m_closed = false;
     if (!m_placed) {
         m_placed = true;
         centreOnScreen(this);
@@ -151,6 +153,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     FormClose(this);
     QMainWindow::closeEvent(event);
+    m_closed = event->isAccepted();
 }
 
 // --- Chapter index navigation ---------------------------------------------
@@ -278,6 +281,15 @@ void TMainForm::GotoBtnClick(QObject *)
 {
     GotoChapterDlg->exec();
     GotoBtn->ClearHotState();
+    const QStringView chapterText = Trim(GotoChapterDlg->ChapterText);
+    if (chapterText.isEmpty())
+        return;
+    // The dialog accepted both texts for their values, leading zeros and
+    // all; the pages write the numbers without them.
+    const int chapter = chapterText.toInt();
+    const int verse = Trim(GotoChapterDlg->VerseText).toInt();
+    ListView1->SelectRow(ListView1->topLevelItem(chapter));
+    LocateVerse([chapter, verse] { return QString::fromStdString(verseMarker(chapter, verse)); }, GotoBtn);
 }
 
 void TMainForm::HelpBtnClick(QObject *)
@@ -293,6 +305,44 @@ void TMainForm::MainExitClick(QObject *)
 void TMainForm::MainAboutClick(QObject *)
 {
     AboutDlg->exec();
+}
+
+// --- Bringing a verse into view ------------------------------------------
+
+void TMainForm::LocateVerse(const std::function<QString()> &marker, TExplorerButton *button)
+{
+    if (!waitForCompletePage())
+        return;
+    try {
+        const auto shownDocument = [this] {
+            std::optional<THTMLDocument> document = WebBrowser_V11->Document();
+            if (!document)
+                throw std::runtime_error("No page is shown");
+            return *document;
+        };
+        shownDocument().parentWindow().scrollTo(0, 0);
+        THTMLTextRange range = shownDocument().body().createTextRange();
+        if (range.findText(marker())) {
+            range.select();
+            range.scrollIntoView();
+        }
+    } catch (...) {
+        // Whatever went wrong, the page stays as it is: the verse is simply
+        // not shown.
+    }
+    button->setFocus();
+}
+
+bool TMainForm::waitForCompletePage()
+{
+    // The page loads while events are processed; between them the thread
+    // sleeps until the page engine or the user has something new.
+    while (WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE) {
+        if (m_closed)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 bool TMainForm::event(QEvent *event)

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 
 class QTimer;
@@ -57,6 +58,15 @@ public:
     void MainExitClick(QObject *Sender);
     void MainAboutClick(QObject *Sender);
 
+    // Brings a verse of the page being loaded or shown into view: waits
+    // until the page is complete, scrolls it to its top, then finds the text
+    // marker returns in the page's text, selects it and scrolls it to the
+    // top of the view. marker is called once, only when the page is
+    // complete; a failure in it or in the page counts as not found. button
+    // takes the focus in every case, unless the window was closed during
+    // the wait.
+    void LocateVerse(const std::function<QString()> &marker, TExplorerButton *button);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,9 +81,13 @@ private:
     // the selected row's index and gives the focus to button.
     void moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button);
     void raiseFormShowOnce();
+    // Processes events, sleeping until each next one, until the page view's
+    // page is complete. False when the window was closed meanwhile.
+    bool waitForCompletePage();
 
     bool m_placed = false;
     bool m_formShowRaised = false;
+    bool m_closed = false;
 };
 
 // The show command that asks for a normal window.

@@ -61,5 +61,11 @@ void ResSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     auto *buffer = new QBuffer(job);
     buffer->setData(*data);
     buffer->open(QIODevice::ReadOnly);
-    job->reply(contentTypeOf(*data), buffer);
+    // Every text of the program is Windows-1252. Said outright, so that the
+    // page engine does not guess another code page from a page's few
+    // accented letters (it took "Y\xFBsuf" for Baltic).
+    QByteArray contentType = contentTypeOf(*data);
+    if (contentType.startsWith("text/"))
+        contentType += ";charset=windows-1252";
+    job->reply(contentType, buffer);
 }

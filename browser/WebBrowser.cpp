@@ -79,9 +79,11 @@ void TWebBrowser::Navigate(const QString &URL, const QVariant &, const QVariant 
     page()->load(url);
 }
 
-QWebEnginePage *TWebBrowser::Document() const
+std::optional<THTMLDocument> TWebBrowser::Document()
 {
-    return m_hasDocument ? page() : nullptr;
+    if (m_documentNumber == 0)
+        return std::nullopt;
+    return THTMLDocument(this);
 }
 
 void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -93,7 +95,7 @@ void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     if (!finished || m_readyState == READYSTATE_COMPLETE || info.url() != m_requestedUrl)
         return;
     m_readyState = READYSTATE_COMPLETE;
-    m_hasDocument = true;
+    ++m_documentNumber;
     // Called from within the page engine, which a failure must not unwind.
     try {
         emit NavigateComplete2(this, info.url().toString());

@@ -3,9 +3,13 @@
 // The page view of the main window. It shows only the program's own pages,
 // served by the res: protocol, and tells its owner when a page is complete.
 
+#include "HtmlDocument.h"
+
 #include <QUrl>
 #include <QVariant>
 #include <QWebEngineView>
+
+#include <optional>
 
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
@@ -37,8 +41,12 @@ public:
     // (or its failure shown); READYSTATE_LOADING from the moment of a request.
     int ReadyState() const { return m_readyState; }
 
-    // The document now shown, or null before the first page is complete.
-    QWebEnginePage *Document() const;
+    // The document now shown, or nothing before the first page is complete.
+    // Calls on it fail once another page is asked for.
+    std::optional<THTMLDocument> Document();
+
+    // Counts the completed navigations: each shows a new document.
+    quint64 DocumentNumber() const { return m_documentNumber; }
 
 signals:
     // Once for every request accepted by Navigate, before it returns.
@@ -53,5 +61,5 @@ private:
 
     QUrl m_requestedUrl;
     int m_readyState = READYSTATE_UNINITIALIZED;
-    bool m_hasDocument = false;
+    quint64 m_documentNumber = 0;
 };

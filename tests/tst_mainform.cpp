@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "Cp1252.h"
+#include "GotoChapterDialog.h"
 #include "Main.h"
 #include "MessageBoxProbe.h"
 #include "PageEngine.h"
@@ -68,6 +69,27 @@ void dragSplitterBar(const QList<int> &barPositions)
     send(QEvent::MouseButtonRelease, barPositions.last(), Qt::NoButton);
 }
 
+// Presses Goto and answers the dialog: chapter and verse typed and Go
+// pressed, or Cancel when chapter is empty.
+void runGotoCommand(const QString &chapter, const QString &verse)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        if (QApplication::activeModalWidget() != GotoChapterDlg)
+            return;
+        answer.stop();
+        if (chapter.isEmpty()) {
+            GotoChapterDlg->CancelBtn->click();
+            return;
+        }
+        GotoChapterDlg->ChapterEdit->setText(chapter);
+        GotoChapterDlg->VerseEdit->setText(verse);
+        GotoChapterDlg->GoBtn->click();
+    });
+    answer.start(10);
+    QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton);
+}
+
 } // namespace
 
 class TestMainForm : public QObject
@@ -97,6 +119,10 @@ private slots:
     void defaultErrorReport_data();
     void defaultErrorReport();
     void failureInPageCompleteHandlerIsReported();
+    void gotoBringsVerseToTop_data();
+    void gotoBringsVerseToTop();
+    void locateVerseAsksMarkerOfCompletePage();
+    void closingWindowEndsWaitForPage();
     void minimisedStartShowsOnRestore();
 
 private:
@@ -551,6 +577,116 @@ void TestMainForm::failureInPageCompleteHandlerIsReported()
     QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
     MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(12));
     QVERIFY(completed.wait(20000));
+}
+
+void TestMainForm::gotoBringsVerseToTop_data()
+{
+    QTest::addColumn<int>("shownChapter");
+    QTest::addColumn<QString>("chapter");
+    QTest::addColumn<QString>("verse");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("selected"); // empty: nothing selected
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("atTop");
+
+    QTest::newRow("another chapter") << 0 << "2" << "255" << 2 << "[2:255]" << true << false;
+    QTest::newRow("typed with leading zeros") << 0 << "007" << "05" << 7 << "[7:5]" << true << false;
+    QTest::newRow("the first verse, not the tenth") << 3 << "12" << "1" << 12 << "[12:1]" << true << false;
+    QTest::newRow("a chapter far down the list") << 0 << "068" << "2" << 68 << "[68:2]" << true << false;
+    QTest::newRow("within the shown chapter") << 2 << "2" << "10" << 2 << "[2:10]" << false << false;
+    QTest::newRow("beyond the chapter's end") << 2 << "1" << "286" << 1 << QString() << true << true;
+    QTest::newRow("beyond the end, shown chapter") << 3 << "3" << "250" << 3 << QString() << false << true;
+    QTest::newRow("cancelled") << 3 << QString() << QString() << 3 << QString() << false << false;
+}
+
+void TestMainForm::gotoBringsVerseToTop()
+{
+    QFETCH(int, shownChapter);
+    QFETCH(QString, chapter);
+    QFETCH(QString, verse);
+    QFETCH(int, row);
+    QFETCH(QString, selected);
+    QFETCH(bool, loads);
+    QFETCH(bool, atTop);
+
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    if (selectedRow() != shownChapter) {
+        MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(shownChapter));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    }
+    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
+    MainForm->ListView1->setFocus();
+    const int listScroll = MainForm->ListView1->verticalScrollBar()->value();
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    MessageBoxProbe noMessage;
+
+    runGotoCommand(chapter, verse);
+
+    QCOMPARE(selectedRow(), row);
+    QCOMPARE(MainForm->ListView1->verticalScrollBar()->value(), listScroll);
+    QCOMPARE(requestedAddresses(requests), loads ? QStringList{pageAddress(row)} : QStringList());
+    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
+    QVERIFY(!noMessage.seen);
+    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
+    if (!selected.isEmpty()) {
+        // The verse's own marker, at the top of the view.
+        QCOMPARE(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
+                     .toString(),
+                 selected);
+        QVERIFY(qAbs(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).getClientRects()[0].top").toDouble())
+                < 1);
+    }
+    if (atTop)
+        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+    QCOMPARE(MainForm->focusWidget(), chapter.isEmpty() ? static_cast<QWidget *>(MainForm->ListView1) : MainForm->GotoBtn);
+}
+
+void TestMainForm::locateVerseAsksMarkerOfCompletePage()
+{
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(5));
+    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
+    const quint64 documentBefore = browser->DocumentNumber();
+    MessageBoxProbe noMessage;
+
+    // A marker that cannot be given counts as not found: the page stays
+    // at its top, nothing is said, the button takes the focus.
+    int readyStateWhenAsked = -1;
+    quint64 documentWhenAsked = 0;
+    MainForm->LocateVerse(
+        [&]() -> QString {
+            readyStateWhenAsked = browser->ReadyState();
+            documentWhenAsked = browser->DocumentNumber();
+            throw std::runtime_error("no marker");
+        },
+        MainForm->SearchBtn);
+
+    QCOMPARE(readyStateWhenAsked, int(TWebBrowser::READYSTATE_COMPLETE));
+    QCOMPARE(documentWhenAsked, documentBefore + 1);
+    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), QString());
+    QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+    QVERIFY(!noMessage.seen);
+    QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
+}
+
+void TestMainForm::closingWindowEndsWaitForPage()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(9));
+    QTimer::singleShot(0, MainForm, &QWidget::close);
+    bool asked = false;
+    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[9:1]"); }, MainForm->GotoBtn);
+    QVERIFY(!MainForm->isVisible());
+    QVERIFY(!asked);
+
+    // Shown again, the window waits for its pages as before.
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(10));
+    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[10:1]"); }, MainForm->GotoBtn);
+    QVERIFY(asked);
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "getSelection().toString()").toString(),
+             QString("[10:1]"));
 }
 
 void TestMainForm::minimisedStartShowsOnRestore()

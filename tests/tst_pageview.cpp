@@ -1,5 +1,6 @@
 // The page view in the real page engine: res: pages with their style sheet
-// and pictures, ReadyState and NavigateComplete2, and what it refuses.
+// and pictures, ReadyState and NavigateComplete2, what it refuses, and the
+// calls the program makes on a shown document.
 
 #include "PageEngine.h"
 #include "PageProbe.h"
@@ -27,11 +28,12 @@ private slots:
     void servesChapterPageWithStyleAndPictures()
     {
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+        QVERIFY(!m_browser->Document());
         m_browser->Navigate("res://Velmora.exe/s1");
         QVERIFY(m_browser->ReadyState() != TWebBrowser::READYSTATE_COMPLETE);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         QCOMPARE(completed.size(), 1);
-        QCOMPARE(m_browser->Document(), m_browser->page());
+        QVERIFY(m_browser->Document());
 
         // The style sheet is applied: the body's font comes from it.
         QVERIFY(evaluate("getComputedStyle(document.body).fontFamily").toString().startsWith("Verdana"));
@@ -41,7 +43,9 @@ private slots:
                               ".map(i => i.naturalWidth + 'x' + i.naturalHeight).join(' ')")
                          .toString(),
                      QString("160x39 164x39 160x39 164x39"));
-        // Windows-1252 letters and soft hyphens read as such.
+        // Windows-1252 letters and soft hyphens read as such, on every page
+        // whatever its letters suggest.
+        QCOMPARE(evaluate("document.characterSet").toString(), QString("windows-1252"));
         QVERIFY(evaluate("document.querySelector('b').textContent").toString().startsWith(QString::fromUtf8("Al-Fâtihah")));
         QVERIFY(evaluate("document.body.innerText").toString().contains("[1:7]"));
     }
@@ -113,8 +117,94 @@ private slots:
         FcPatternDestroy(pattern);
     }
 
+    void findTextSearchesDisplayedText_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("selected"); // empty: not found
+        QTest::addColumn<QString>("selectedElementText");
+        QTest::newRow("first verse, not the tenth") << "[12:1]" << "[12:1]" << "[12:1]";
+        QTest::newRow("tenth verse") << "[12:10]" << "[12:10]" << "[12:10]";
+        QTest::newRow("case ignored") << "JOSEPH" << "Joseph" << QString::fromUtf8("Yûsuf  - Joseph");
+        QTest::newRow("blanks as displayed") << "Alif,   Lam,\nRa." << "Alif, Lam, Ra." << QString();
+        QTest::newRow("beyond the last verse") << "[12:112]" << QString() << QString();
+        QTest::newRow("markup is not text") << "cellpadding" << QString() << QString();
+        QTest::newRow("empty text") << QString() << QString() << QString();
+        QTest::newRow("quotes are searched, not run") << "'); document.body.remove(); ('\"\\" << QString()
+                                                      << QString();
+    }
+
+    void findTextSearchesDisplayedText()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(QString, selected);
+        QFETCH(QString, selectedElementText);
+        showPage(12);
+        THTMLTextRange range = m_browser->Document()->body().createTextRange();
+        QCOMPARE(range.findText(wanted), !selected.isEmpty());
+        range.select();
+        if (selected.isEmpty()) {
+            // The range still spans the whole body.
+            QVERIFY(evaluate("getSelection().toString().length > 1000").toBool());
+            QVERIFY(evaluate("document.body !== null").toBool());
+            return;
+        }
+        QCOMPARE(evaluate("getSelection().toString()").toString(), selected);
+        if (!selectedElementText.isEmpty())
+            QCOMPARE(evaluate("getSelection().getRangeAt(0).startContainer.parentElement.textContent").toString(),
+                     selectedElementText);
+    }
+
+    void failedSearchLeavesRangeAsItWas()
+    {
+        showPage(12);
+        THTMLTextRange range = m_browser->Document()->body().createTextRange();
+        QVERIFY(!range.findText("[12:999]"));
+        QVERIFY(range.findText("[12:111]"));
+        // Found ranges are searched within: the first verse is not inside the
+        // last one.
+        QVERIFY(!range.findText("[12:1]"));
+        QVERIFY(range.findText("[12:111]"));
+    }
+
+    void scrollIntoViewBringsRangeToTop()
+    {
+        showPage(2);
+        THTMLDocument document = *m_browser->Document();
+        THTMLTextRange range = document.body().createTextRange();
+        QVERIFY(range.findText("[2:255]"));
+        range.select();
+        range.scrollIntoView();
+        QVERIFY(evaluate("scrollY").toDouble() > 1000);
+        QVERIFY(qAbs(evaluate("getSelection().getRangeAt(0).getClientRects()[0].top").toDouble()) < 1);
+
+        document.parentWindow().scrollTo(0, 0);
+        QCOMPARE(evaluate("scrollY").toDouble(), 0.0);
+        QCOMPARE(evaluate("getSelection().toString()").toString(), QString("[2:255]"));
+    }
+
+    void callsFailOnceAnotherPageIsAsked()
+    {
+        showPage(1);
+        THTMLDocument first = *m_browser->Document();
+        THTMLTextRange range = first.body().createTextRange();
+        m_browser->Navigate("res://Velmora.exe/s2");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.findText("[1:1]"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, first.body());
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+        // Still the first page's: the new page has a document of its own.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, first.parentWindow().scrollTo(0, 0));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.select());
+        QVERIFY(m_browser->Document()->body().createTextRange().findText("[2:1]"));
+    }
+
 private:
     QVariant evaluate(const QString &script) { return evaluateInPage(m_browser->page(), script); }
+
+    void showPage(int chapter)
+    {
+        m_browser->Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(chapter));
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    }
 
     TWebBrowser *m_browser = nullptr;
 };

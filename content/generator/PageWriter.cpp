@@ -1,6 +1,7 @@
 #include "PageWriter.h"
 
 #include "Cp1252.h"
+#include "VerseMarker.h"
 
 #include <QList>
 
@@ -85,12 +86,6 @@ std::string emphasise(std::string text, const std::vector<std::string> &words)
         text.replace(at, word.size(), "<font color=\"#000080\"><b><u>" + word + "</u></b></font>");
     }
     return text;
-}
-
-// "[c:v]": how a page names a verse, so that it can be searched for.
-std::string verseMarker(int chapter, int verse)
-{
-    return "[" + std::to_string(chapter) + ":" + std::to_string(verse) + "]";
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+// A stretch of a shown document's text, as the page displays it (not its
+// markup). The range lives in the page: it is gone with the document.
+
+#include "DocumentScript.h"
+
+class THTMLTextRange
+{
+public:
+    // A new range over the whole of the document body's text.
+    static THTMLTextRange spanningBody(const TDocumentScript &script);
+
+    // Searches the range's text forward for text, ignoring case and taking
+    // every run of blanks and line ends for one blank, as the page shows
+    // them. On success the range is moved onto the first occurrence; on
+    // failure it is left as it was.
+    bool findText(const QString &text);
+    // Makes the range the page's selection.
+    void select() const;
+    // Scrolls the page so that the range's first line is at the top of the
+    // view (and its start in view across).
+    void scrollIntoView() const;
+
+    // Each throws std::runtime_error when the page fails it or the document
+    // is no longer shown.
+
+private:
+    THTMLTextRange(const TDocumentScript &script, int id);
+    QVariant call(const QString &function, const QString &arguments = {}) const;
+
+    TDocumentScript m_script;
+    int m_id = 0;
+};
