@@ -286,8 +286,8 @@ void TMainForm::GotoBtnClick(QObject *)
         return;
     // The dialog accepted both texts for their values, leading zeros and
     // all; the pages write the numbers without them.
-    const int chapter = chapterText.toInt();
-    const int verse = Trim(GotoChapterDlg->VerseText).toInt();
+    const int chapter = integerValue(chapterText);
+    const int verse = integerValue(Trim(GotoChapterDlg->VerseText));
     ListView1->SelectRow(ListView1->topLevelItem(chapter));
     LocateVerse([chapter, verse] { return QString::fromStdString(verseMarker(chapter, verse)); }, GotoBtn);
 }

@@ -60,8 +60,8 @@ public:
 
     // Brings a verse of the page being loaded or shown into view: waits
     // until the page is complete, scrolls it to its top, then finds the text
-    // marker returns in the page's text, selects it and scrolls it to the
-    // top of the view. marker is called once, only when the page is
+    // that marker returns in the page's text, selects it and scrolls it to
+    // the top of the view. marker is called once, only when the page is
     // complete; a failure in it or in the page counts as not found. button
     // takes the focus in every case, unless the window was closed during
     // the wait.
