@@ -11,6 +11,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,17 @@ void TWebBrowser::Navigate(const QString &URL, const QVariant &, const QVariant 
     m_requestedUrl = url;
     m_readyState = READYSTATE_LOADING;
     emit BeforeNavigate2(this, URL);
-    page()->load(url);
+    // The engine, asked for a page just as the one before it finishes, shows
+    // the new page but never says so: a request made while a page loads
+    // waits until that load has ended, and only the newest one is made.
+    if (m_loadingUrl.isEmpty())
+        startLoad();
+}
+
+void TWebBrowser::startLoad()
+{
+    m_loadingUrl = m_requestedUrl;
+    page()->load(m_loadingUrl);
 }
 
 std::optional<THTMLDocument> TWebBrowser::Document()
@@ -88,17 +99,21 @@ std::optional<THTMLDocument> TWebBrowser::Document()
 
 void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    // A load replaced by a newer request ends as stopped, or completes for an
-    // address no longer asked for; neither completes the navigation.
-    const bool finished = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-        || info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
-    if (!finished || m_readyState == READYSTATE_COMPLETE || info.url() != m_requestedUrl)
+    // Loaded, failed or stopped: the load has ended. The address the engine
+    // reports with it is not always the one loaded, so the view keeps its own.
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || m_loadingUrl.isEmpty())
         return;
+    const QUrl loaded = std::exchange(m_loadingUrl, QUrl());
+    if (loaded != m_requestedUrl) {
+        // A newer request has waited for this load.
+        startLoad();
+        return;
+    }
     m_readyState = READYSTATE_COMPLETE;
     ++m_documentNumber;
     // Called from within the page engine, which a failure must not unwind.
     try {
-        emit NavigateComplete2(this, info.url().toString());
+        emit NavigateComplete2(this, loaded.toString());
     } catch (...) {
         reportCurrentException();
     }

@@ -57,9 +57,12 @@ signals:
     void NavigateComplete2(QObject *pDisp, const QString &URL);
 
 private:
+    void startLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
 
     QUrl m_requestedUrl;
+    // The address being loaded; empty when no load is under way.
+    QUrl m_loadingUrl;
     int m_readyState = READYSTATE_UNINITIALIZED;
     quint64 m_documentNumber = 0;
 };
