@@ -19,5 +19,5 @@ void preparePageEngine()
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ResSchemeHandler::registerScheme();
-    preferArabicFontForPages();
+    preferPageFonts();
 }

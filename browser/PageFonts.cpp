@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-void preferArabicFontForPages()
+void preferPageFonts()
 {
     static const FcChar8 rules[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -16,9 +16,17 @@ void preferArabicFontForPages()
       <family>Amiri</family>
     </prefer>
   </alias>
+  <alias binding="strong">
+    <family>Verdana</family>
+    <prefer><family>DejaVu Sans</family></prefer>
+  </alias>
+  <alias binding="strong">
+    <family>Tahoma</family>
+    <prefer><family>DejaVu Sans</family></prefer>
+  </alias>
 </fontconfig>
 )";
     FcInit();
     if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), rules, FcTrue))
-        std::fputs("velmora: the Arabic font preference was not accepted\n", stderr);
+        std::fputs("velmora: the page font preferences were not accepted\n", stderr);
 }

@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(completed.size(), 1);
     }
 
+    void requestDuringLoadCompletesAtAnyMoment()
+    {
+        // Asked for at every stage of the page before it, from its start to
+        // its last moments, the newer page always completes, once, and is
+        // the one shown.
+        showPage(0);
+        for (int delay = 0; delay <= 300; delay += 20) {
+            QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+            m_browser->Navigate("res://Velmora.exe/s5");
+            QTest::qWait(delay);
+            m_browser->Navigate("res://Velmora.exe/s11");
+            QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+            QCOMPARE(completed.last().at(1).toString(), QString("res://velmora.exe/s11"));
+            QCOMPARE(evaluate("document.title").toString(), QString::fromUtf8("Hûd - Hood"));
+            showPage(0);
+        }
+    }
+
     void anotherModuleNameIsRefused()
     {
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
@@ -115,6 +133,23 @@ private slots:
             QVERIFY2(FcCharSetHasChar(charset, mark), reinterpret_cast<const char *>(family));
         FcPatternDestroy(match);
         FcPatternDestroy(pattern);
+    }
+
+    void englishTextGetsASansSerifFont()
+    {
+        showPage(1);
+        // The engine's own font choice, seen through the widths it measures:
+        // the pages' Verdana and Tahoma are DejaVu Sans, not the default serif.
+        const auto width = [this](const char *family) {
+            return evaluate(QStringLiteral("(() => { const c = document.createElement('canvas').getContext('2d');"
+                                           " c.font = \"12px %1\"; return c.measureText('The quick brown fox').width; })()")
+                                .arg(QLatin1String(family)))
+                .toDouble();
+        };
+        const double dejaVuSans = width("'DejaVu Sans'");
+        QCOMPARE(width("verdana, Arial, Tahoma, 'Times New Roman'"), dejaVuSans);
+        QCOMPARE(width("Tahoma"), dejaVuSans);
+        QVERIFY(width("serif") != dejaVuSans);
     }
 
     void findTextSearchesDisplayedText_data()
