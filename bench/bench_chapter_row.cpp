@@ -3,13 +3,8 @@
 // it. Between iterations the home row is clicked, untimed.
 
 #include "Application.h"
-#include "Main.h"
+#include "MainWindowRun.h"
 #include "PageEngine.h"
-#include "Startup.h"
-
-#include <QTest>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -18,8 +13,7 @@ void clickRowAndWait(int row)
     TListView *list = MainForm->ListView1;
     const QRect rowArea = list->visualItemRect(list->topLevelItem(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowArea.center());
-    while (MainForm->WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForCompletePage();
 }
 
 } // namespace
@@ -40,16 +34,6 @@ int main(int argc, char *argv[])
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
-    CreateWindows();
-    MainForm->show();
-    // Past the start-up timer, so that the home row is selected.
-    QTest::qWait(1500);
-    while (MainForm->WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete MainForm;
-    return 0;
+    showMainWindowAtHome();
+    return runBenchmarks(argc, argv);
 }

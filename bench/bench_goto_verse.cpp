@@ -9,14 +9,11 @@
 
 #include "Application.h"
 #include "GotoChapterDialog.h"
-#include "Main.h"
+#include "MainWindowRun.h"
 #include "PageEngine.h"
-#include "Startup.h"
 
 #include <QPushButton>
 #include <QTimer>
-
-#include <benchmark/benchmark.h>
 
 #include <ctime>
 
@@ -27,12 +24,6 @@ double threadCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void waitForCompletePage()
-{
-    while (MainForm->WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void showHomePage()
@@ -83,13 +74,6 @@ int main(int argc, char *argv[])
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
-    CreateWindows();
-    MainForm->show();
-    showHomePage();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete MainForm;
-    return 0;
+    showMainWindowAtHome();
+    return runBenchmarks(argc, argv);
 }

@@ -17,17 +17,6 @@ TGotoChapterDlg *GotoChapterDlg = nullptr;
 
 namespace {
 
-// A failure's message is Windows-1252 text; a character the code page lacks
-// (only a paste can bring one in) is shown as a question mark rather than
-// losing the whole message.
-std::string windows1252(QStringView text)
-{
-    std::string bytes;
-    for (char32_t codePoint : text.toUcs4())
-        bytes.push_back(Cp1252::encodeCodePoint(codePoint).value_or('?'));
-    return bytes;
-}
-
 // The characters a key press types into a field; none for a key that types
 // nothing. Enter is always the carriage return, whatever text the platform
 // attaches to it. Tab and Backtab move the focus before any field sees them,
@@ -221,5 +210,8 @@ int integerValue(QStringView text)
         if (fits)
             return value;
     }
-    throw std::invalid_argument(windows1252(QStringLiteral("'%1' is not a valid integer value").arg(text)));
+    // A failure's message is Windows-1252 text; a character the code page
+    // lacks (only a paste can bring one in) shows as a question mark.
+    throw std::invalid_argument(
+        Cp1252::fromUnicodeLossy(QStringLiteral("'%1' is not a valid integer value").arg(text)));
 }

@@ -53,4 +53,13 @@ std::optional<std::string> fromUnicode(QStringView text)
     return bytes;
 }
 
+std::string fromUnicodeLossy(QStringView text)
+{
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (char32_t codePoint : text.toUcs4())
+        bytes.push_back(encodeCodePoint(codePoint).value_or('?'));
+    return bytes;
+}
+
 } // namespace Cp1252

@@ -19,6 +19,10 @@ QString toUnicode(std::string_view bytes);
 // The bytes of text, or nothing when a character has no Windows-1252 byte.
 std::optional<std::string> fromUnicode(QStringView text);
 
+// The bytes of text, with a question mark for each character Windows-1252
+// cannot hold: for text shown to the user, where a stand-in beats losing it.
+std::string fromUnicodeLossy(QStringView text);
+
 // Encodes one code point; nothing when Windows-1252 cannot hold it.
 std::optional<char> encodeCodePoint(char32_t codePoint);
 
