@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "AboutDialog.h"
+#include "Cp1252.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "SearchDialog.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 TMainForm *MainForm = nullptr;
 
@@ -265,8 +267,32 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::SearchBtnClick(QObject *)
 {
-    SearchDlg->exec();
-    SearchBtn->ClearHotState();
+    try {
+        SearchDlg->GotoRequested = false;
+        if (SearchDlg->ChapterNames.empty()) {
+            // Once only: later uses keep the names and the chosen chapter.
+            for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
+                SearchDlg->ChapterNames.push_back(Cp1252::fromUnicodeLossy(ListView1->topLevelItem(row)->text(1)));
+            QStringList items;
+            for (const std::string &name : SearchDlg->ChapterNames)
+                items.append(Cp1252::toUnicode(name));
+            SearchDlg->ChapterCombo->clear();
+            SearchDlg->ChapterCombo->addItems(items);
+            SearchDlg->ChapterCombo->setCurrentIndex(0);
+        }
+        SearchDlg->exec();
+        SearchBtn->ClearHotState();
+        if (SearchDlg->GotoRequested) {
+            QTreeWidgetItem *row = ListView1->topLevelItem(integerValue(Cp1252::toUnicode(SearchDlg->GotoChapter)));
+            if (!row)
+                throw std::out_of_range("no such chapter");
+            ListView1->SelectRow(row);
+            LocateVerse([] { return Cp1252::toUnicode(SearchDlg->GetSelectedMarker()); }, SearchBtn);
+        }
+    } catch (const std::exception &) {
+        QMessageBox::warning(this, QStringLiteral("Warning"),
+                             QStringLiteral("An error occured while initializing search option."));
+    }
 }
 
 void TMainForm::InformationBtnClick(QObject *)

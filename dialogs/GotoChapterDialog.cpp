@@ -166,29 +166,6 @@ void TGotoChapterDlg::showEvent(QShowEvent *event)
         FormShow(this);
 }
 
-void TGotoChapterDlg::keyPressEvent(QKeyEvent *event)
-{
-    // No button is the default or the cancel button (their autoDefault is off,
-    // so QDialog picks none when it is shown): Esc must not close the dialog
-    // and Enter presses only the button that has the focus.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
-            event->accept();
-            button->click();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    TDialogForm::keyPressEvent(event);
-}
-
 NumberFieldKey numberFieldKey(QChar typed, QStringView fieldText)
 {
     if (typed == u'\r' && !Trim(fieldText).isEmpty())

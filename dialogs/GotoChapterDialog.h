@@ -33,7 +33,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void filterNumberKey(QLineEdit *field, QWidget *next, QChar &Key);

@@ -3,6 +3,10 @@
 // The base of the program's dialogs. Each is created once at start and
 // shown again and again, and is centred on the screen at every showing: the
 // main window may have moved to another screen in between.
+//
+// None of them has a default or a cancel button (their buttons' autoDefault
+// is off, so QDialog picks none when it is shown): Esc does not close a
+// dialog, and Enter presses only the button that has the focus.
 
 #include <QDialog>
 
@@ -15,4 +19,5 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

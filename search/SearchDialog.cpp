@@ -1,15 +1,421 @@
 #include "SearchDialog.h"
 
+#include "Cp1252.h"
+#include "ErrorReport.h"
+#include "ResourceStore.h"
+#include "RichText.h"
+#include "Trim.h"
+#include "ViewVerseDialog.h"
 #include "WindowPlacement.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <charconv>
+
 TSearchDlg *SearchDlg = nullptr;
+
+namespace {
+
+constexpr char FieldDelimiter = '|';
+const QString ResetCaption = QStringLiteral("&Reset");
+const QString StopCaption = QStringLiteral("&Stop");
+
+// The list's entries are drawn by the dialog; the list only says which state
+// an entry is in, through the painter's brush and pen.
+class ResultEntryDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ResultEntryDelegate(TSearchDlg *dialog)
+        : QStyledItemDelegate(dialog->ResultListBox)
+        , m_dialog(dialog)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        int height = option.fontMetrics.height();
+        m_dialog->ResultListBoxMeasureItem(m_dialog->ResultListBox, index.row(), height);
+        return {option.rect.width(), height};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (option.state & QStyle::State_Enabled)
+            group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+
+        painter->save();
+        painter->setBrush(option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        m_dialog->ResultListBoxDrawItem(m_dialog->ResultListBox, index.row(), *painter, option.rect);
+        painter->restore();
+
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            m_dialog->ResultListBox->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter,
+                                                            m_dialog->ResultListBox);
+        }
+    }
+
+private:
+    TSearchDlg *m_dialog;
+};
+
+// The glyph with its pure white pixels see-through.
+QImage withWhiteTransparent(const QImage &picture)
+{
+    QImage glyph = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x) {
+            if ((row[x] & 0x00FFFFFF) == 0x00FFFFFF)
+                row[x] = 0;
+        }
+    }
+    return glyph;
+}
+
+// The chapter number a record's field gives: plain decimal digits only.
+std::optional<std::size_t> chapterNumber(std::string_view field)
+{
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+    if (field.empty() || error != std::errc() || end != field.data() + field.size())
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
 
 TSearchDlg::TSearchDlg(QWidget *parent)
     : TDialogForm(parent)
 {
     setupUi(this);
     setDialogBorder(this);
+
+    // The stored sizes are the original font's; the labels fit their text in
+    // whatever font this desktop puts in its place.
+    for (QLabel *label : {Label1, Label2, ResultMessageLabel})
+        label->adjustSize();
+    SearchAllCheck->resize(std::max(SearchAllCheck->width(), SearchAllCheck->sizeHint().width()),
+                           SearchAllCheck->height());
+
+    SearchEdit->lineEdit()->setMaxLength(20);
+    // The text stays as typed: no completion from the earlier texts, which
+    // would also switch it to an earlier text differing only in case.
+    SearchEdit->setCompleter(nullptr);
+    SearchEdit->installEventFilter(this);
+    SearchEdit->lineEdit()->installEventFilter(this);
+
+    BitImage->setPixmap(QPixmap(QStringLiteral(":/forms/SearchDialog/BitImage.bmp")));
+    BitImage->adjustSize();
+    BitImage->hide();
+    m_resultGlyph = withWhiteTransparent(BitImage->pixmap().toImage());
+
+    m_findAnimation = new QMovie(QStringLiteral(":/forms/SearchDialog/FindAnimation.gif"), QByteArray(), this);
+    m_findAnimation->setCacheMode(QMovie::CacheAll);
+    Animate->setMovie(m_findAnimation);
+    Animate->hide();
+
+    ResultListBox->setItemDelegate(new ResultEntryDelegate(this));
+    ResultListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(FindBtn); });
+    connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(ResetBtn); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
+    connect(GotoBtn, &QPushButton::clicked, this, [this] { GotoBtnClick(GotoBtn); });
+    connect(ViewVerseBtn, &QPushButton::clicked, this, [this] { ViewVerseBtnClick(ViewVerseBtn); });
+    connect(SearchAllCheck, &QCheckBox::clicked, this, [this] { SearchAllCheckClick(SearchAllCheck); });
+    connect(ResultListBox, &QListWidget::itemDoubleClicked, this,
+            [this] { ResultListBoxDblClick(ResultListBox); });
+
+    SearchEdit->setFocus();
+    FormCreate(this);
 }
+
+void TSearchDlg::FormCreate(QObject *)
+{
+    VerseLines.clear();
+    Results.clear();
+    ChapterNames.clear();
+    GotoRequested = false;
+    // Without the index the dialog still works; every search finds nothing.
+    // The failure is reported once, now, and start-up goes on.
+    try {
+        VerseLines = ResourceStore::readLines("search");
+    } catch (const ResourceStore::ResourceNotFound &) {
+        reportCurrentException();
+    }
+}
+
+// --- Searching ---------------------------------------------------------------
+
+void TSearchDlg::FindBtnClick(QObject *)
+{
+    const QString searchText = trimmedSearchText();
+    if (searchText.isEmpty())
+        return;
+
+    enterSearchingState();
+    for (const std::string &line : VerseLines) {
+        const std::string chapter = ExtractField(line, FieldDelimiter, 1);
+        const std::string verse = ExtractField(line, FieldDelimiter, 2);
+        const std::string text = ExtractField(line, FieldDelimiter, 3);
+
+        // Read for every line: a chapter chosen during the search applies
+        // from the next line on.
+        const int chosen = ChapterCombo->currentIndex();
+        if (chosen > 0 && std::to_string(chosen) != chapter)
+            continue;
+
+        if (isHit(line))
+            addResult(chapter, verse, text);
+        QCoreApplication::processEvents();
+        if (StopRequested)
+            break;
+        if (ResultListBox->count() > 0)
+            ResultLabel->setText(QString::number(ResultListBox->count()));
+    }
+    leaveSearchingState(searchText);
+}
+
+bool TSearchDlg::isHit(const std::string &line)
+{
+    const std::optional<std::string> pattern = searchPattern();
+    if (!pattern || pattern->empty())
+        return false;
+    Searcher.SetPattern(*pattern);
+    Searcher.SetText(line);
+    while (!Searcher.AtEnd())
+        Searcher.FindNext();
+    return Searcher.Found();
+}
+
+void TSearchDlg::addResult(const std::string &chapter, const std::string &verse, const std::string &text)
+{
+    ResultListBox->addItem(Cp1252::toUnicode(ResultEntry(chapter, verse, ChapterNames)));
+    Results.push_back(chapter + FieldDelimiter + verse + FieldDelimiter + text);
+}
+
+void TSearchDlg::enterSearchingState()
+{
+    m_searching = true;
+    Results.clear();
+    StopRequested = false;
+    SearchEdit->setEnabled(false);
+    SearchAllCheck->setEnabled(false);
+    FindBtn->setEnabled(false);
+    ResultListBox->clear();
+    ResultListBox->setEnabled(false);
+    ViewVerseBtn->setEnabled(false);
+    GotoBtn->setEnabled(false);
+    GotoRequested = false;
+    ResetBtn->setText(StopCaption);
+    Animate->show();
+    m_findAnimation->start();
+}
+
+void TSearchDlg::leaveSearchingState(const QString &searchText)
+{
+    if (ResultListBox->count() == 0) {
+        ResetSearch();
+    } else {
+        // Stop may end the loop between a hit and the count that follows it.
+        ResultLabel->setText(QString::number(ResultListBox->count()));
+        ResultListBox->setEnabled(true);
+        ViewVerseBtn->setEnabled(true);
+        GotoBtn->setEnabled(true);
+        if (SearchEdit->findText(searchText, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            // Adding the first item would put it into the edit field; the
+            // field keeps what the user typed.
+            const QString typed = SearchEdit->currentText();
+            SearchEdit->addItem(searchText);
+            SearchEdit->setEditText(typed);
+        }
+    }
+    Animate->hide();
+    m_findAnimation->stop();
+    m_findAnimation->jumpToFrame(0);
+    ResetBtn->setText(ResetCaption);
+
+    m_searching = false;
+    // Cancel or the close box during the search asked for this.
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
+    }
+}
+
+void TSearchDlg::ResetSearch()
+{
+    Results.clear();
+    SearchAllCheck->setEnabled(true);
+    ResultListBox->clear();
+    FindBtn->setEnabled(true);
+    SearchEdit->setEnabled(true);
+    ResultListBox->setEnabled(false);
+    ViewVerseBtn->setEnabled(false);
+    GotoBtn->setEnabled(false);
+    ResultLabel->setText(QStringLiteral("None."));
+    ChapterCombo->setCurrentIndex(ChapterCombo->count() > 0 ? 0 : -1);
+    GotoRequested = false;
+    SearchEdit->setFocus();
+}
+
+void TSearchDlg::ResetBtnClick(QObject *)
+{
+    StopRequested = true;
+    if (ResetBtn->text() != ResetCaption) {
+        // A search is running; it ends after the line it is on.
+        ResetBtn->setText(ResetCaption);
+        return;
+    }
+    ResetSearch();
+}
+
+// --- Leaving and viewing -----------------------------------------------------
+
+void TSearchDlg::GotoBtnClick(QObject *)
+{
+    const int index = selectedResultIndex();
+    if (index < 0)
+        return;
+    GotoRequested = true;
+    GotoChapter = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 1);
+    closeWhenIdle();
+}
+
+void TSearchDlg::CancelBtnClick(QObject *)
+{
+    GotoRequested = false;
+    closeWhenIdle();
+}
+
+void TSearchDlg::closeWhenIdle()
+{
+    if (m_searching)
+        m_closeRequested = true;
+    else
+        close();
+}
+
+void TSearchDlg::closeEvent(QCloseEvent *event)
+{
+    // The search runs on to the end of the index and hides the dialog when
+    // it is done, so that the next opening finds its results.
+    if (m_searching) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    TDialogForm::closeEvent(event);
+}
+
+std::string TSearchDlg::GetSelectedMarker() const
+{
+    const int index = selectedResultIndex();
+    if (index < 0)
+        return {};
+    const std::string &record = Results[static_cast<std::size_t>(index)];
+    return "[" + ExtractField(record, FieldDelimiter, 1) + ":" + ExtractField(record, FieldDelimiter, 2) + "]";
+}
+
+void TSearchDlg::ViewVerseBtnClick(QObject *)
+{
+    const int index = selectedResultIndex();
+    if (index < 0)
+        return;
+    const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
+    const std::string document = VerseDocument(text, searchPattern().value_or(std::string()));
+    loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
+    ViewVerseDlg->setWindowTitle(ResultListBox->item(index)->text());
+    ViewVerseDlg->exec();
+}
+
+void TSearchDlg::ResultListBoxDblClick(QObject *)
+{
+    ViewVerseBtnClick(ResultListBox);
+}
+
+// --- Controls ----------------------------------------------------------------
+
+void TSearchDlg::SearchAllCheckClick(QObject *)
+{
+    ChapterCombo->setEnabled(!SearchAllCheck->isChecked());
+    if (SearchAllCheck->isChecked() && ChapterCombo->count() > 0)
+        ChapterCombo->setCurrentIndex(0);
+}
+
+void TSearchDlg::SearchEditKeyPress(QObject *, QChar &Key)
+{
+    if (Key == u'\r') {
+        Key = QChar();
+        FindBtnClick(FindBtn);
+    }
+}
+
+bool TSearchDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The combo box passes its keys on to its edit field directly; whichever
+    // of the two has the focus, Enter is seen here once.
+    if ((watched == SearchEdit || watched == SearchEdit->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+            QChar Key = u'\r';
+            SearchEditKeyPress(SearchEdit, Key);
+            if (Key.isNull())
+                return true;
+        }
+    }
+    return TDialogForm::eventFilter(watched, event);
+}
+
+void TSearchDlg::ResultListBoxMeasureItem(QObject *, int, int &Height)
+{
+    Height = 16;
+}
+
+void TSearchDlg::ResultListBoxDrawItem(QObject *, int Index, QPainter &Canvas, const QRect &Rect)
+{
+    Canvas.fillRect(Rect, Canvas.brush());
+    int textLeft = Rect.left();
+    if (!m_resultGlyph.isNull()) {
+        Canvas.drawImage(QPoint(Rect.left() + 2, Rect.top() + 1), m_resultGlyph);
+        textLeft = Rect.left() + m_resultGlyph.width() + 8;
+    }
+    const QRect textRect(textLeft, Rect.top(), Rect.right() - textLeft + 1, Rect.height());
+    Canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    ResultListBox->item(Index)->text());
+}
+
+int TSearchDlg::selectedResultIndex() const
+{
+    const QList<QListWidgetItem *> selected = ResultListBox->selectedItems();
+    return selected.isEmpty() ? -1 : ResultListBox->row(selected.first());
+}
+
+QString TSearchDlg::trimmedSearchText() const
+{
+    return Trim(SearchEdit->currentText()).toString();
+}
+
+std::optional<std::string> TSearchDlg::searchPattern() const
+{
+    return Cp1252::fromUnicode(trimmedSearchText());
+}
+
+// --- Plain functions ---------------------------------------------------------
 
 std::string ExtractField(std::string_view line, char delimiter, int n)
 {
@@ -22,4 +428,76 @@ std::string ExtractField(std::string_view line, char delimiter, int n)
             field.push_back(c);
     }
     return field;
+}
+
+namespace {
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+}
+
+// Where find first occurs in text, ASCII case ignored, or npos.
+std::size_t findNoCase(std::string_view text, std::string_view find)
+{
+    if (find.empty() || text.size() < find.size())
+        return std::string_view::npos;
+    for (std::size_t start = 0; start + find.size() <= text.size(); ++start) {
+        std::size_t i = 0;
+        while (i < find.size() && upperAscii(text[start + i]) == upperAscii(find[i]))
+            ++i;
+        if (i == find.size())
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement)
+{
+    std::string out;
+    std::string_view rest = text;
+    for (std::size_t at = findNoCase(rest, find); at != std::string_view::npos; at = findNoCase(rest, find)) {
+        out.append(rest.substr(0, at));
+        out.append(replacement);
+        rest.remove_prefix(at + find.size());
+    }
+    out.append(rest);
+    return out;
+}
+
+std::string ResultEntry(std::string_view chapter, std::string_view verse, const std::vector<std::string> &names)
+{
+    std::string entry = "Chapter ";
+    entry.append(chapter);
+    const std::optional<std::size_t> number = chapterNumber(chapter);
+    if (number && *number >= 1 && *number < names.size()) {
+        entry.append(" : ");
+        entry.append(names[*number]);
+    }
+    entry.append(", Verse ");
+    entry.append(verse);
+    entry.append(".");
+    return entry;
+}
+
+std::string VerseDocument(std::string_view verseText, std::string_view searchText)
+{
+    static constexpr std::string_view header =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057"
+        "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 Tahoma;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
+    static_assert(header.size() == 150);
+
+    std::string highlight = "\\cf1 ";
+    highlight.append(searchText);
+    highlight.append("\\cf0 ");
+
+    std::string document(header);
+    document.append(ReplaceTextNoCase(verseText, searchText, highlight));
+    document.append(" \\par}");
+    document.append("\r\n");
+    return document;
 }

@@ -1,14 +1,24 @@
 #pragma once
 
 // The search dialog: finds the verses that contain a text, in the whole book
-// or in one chapter, and lists them.
+// or in one chapter, and lists them. It is created once and keeps its lists
+// and the state of its controls between uses; the main window fills the
+// chapter names, shows it modally and then reads whether a hit was asked for.
 
 #include "ui_SearchDialog.h"
 
 #include "DialogForm.h"
+#include "ZoSearch.h"
 
+#include <QImage>
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QMovie;
+class QPainter;
 
 class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 {
@@ -16,6 +26,72 @@ class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 
 public:
     explicit TSearchDlg(QWidget *parent = nullptr);
+
+    TTZoSearch Searcher;
+    // The verse index, one line per entry.
+    std::vector<std::string> VerseLines;
+    // The verse record (chapter|verse|text) of each entry of ResultListBox,
+    // in the same order.
+    std::vector<std::string> Results;
+    bool StopRequested = false;
+    // Entry k names chapter k, entry 0 the whole book; filled by the main
+    // window at its first use of the dialog.
+    std::vector<std::string> ChapterNames;
+    // Set when the dialog was closed with Goto; GotoChapter is then the
+    // chosen hit's chapter field.
+    bool GotoRequested = false;
+    std::string GotoChapter;
+
+    // The verse marker "[chapter:verse]" of the selected hit; empty when no
+    // entry is selected.
+    std::string GetSelectedMarker() const;
+
+    void FormCreate(QObject *Sender);
+    void FindBtnClick(QObject *Sender);
+    void ResetSearch();
+    void ResetBtnClick(QObject *Sender);
+    void GotoBtnClick(QObject *Sender);
+    void CancelBtnClick(QObject *Sender);
+    void ViewVerseBtnClick(QObject *Sender);
+    void SearchAllCheckClick(QObject *Sender);
+    // Key is a character typed into the search text; setting it to the null
+    // character keeps it out of the field.
+    void SearchEditKeyPress(QObject *Sender, QChar &Key);
+    void ResultListBoxDblClick(QObject *Sender);
+    void ResultListBoxMeasureItem(QObject *Sender, int Index, int &Height);
+    // Draws entry Index into Rect with the painter's brush as background and
+    // its pen for the text, as the list has set them up for the entry's state.
+    void ResultListBoxDrawItem(QObject *Sender, int Index, QPainter &Canvas, const QRect &Rect);
+
+    // Whether a search is running: Find Now's handler is still scanning.
+    bool isSearching() const { return m_searching; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void enterSearchingState();
+    void leaveSearchingState(const QString &searchText);
+    bool isHit(const std::string &line);
+    void addResult(const std::string &chapter, const std::string &verse, const std::string &text);
+    // The index of the selected entry of ResultListBox, or -1.
+    int selectedResultIndex() const;
+    // SearchEdit's text without its leading and trailing blanks and control
+    // characters, as the user typed it.
+    QString trimmedSearchText() const;
+    // The same in the verse index's code page; nothing when it holds a
+    // character the code page lacks, which no verse can contain.
+    std::optional<std::string> searchPattern() const;
+    // Closes now, or once the running search has ended.
+    void closeWhenIdle();
+
+    QMovie *m_findAnimation = nullptr;
+    // The result glyph with its white pixels transparent, so that they show
+    // the entry's background.
+    QImage m_resultGlyph;
+    bool m_searching = false;
+    bool m_closeRequested = false;
 };
 
 // The one instance, created at start-up and shown again on every use.
@@ -25,3 +101,19 @@ extern TSearchDlg *SearchDlg;
 // between the (n-1)-th and the n-th delimiter. A field past the last, or n
 // below 1, is empty; a delimiter is never part of a field.
 std::string ExtractField(std::string_view line, char delimiter, int n);
+
+// text with every occurrence of find, found from left to right without
+// regard to the case of ASCII letters, replaced by replacement. Occurrences
+// do not overlap; an empty find changes nothing.
+std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement);
+
+// A hit as ResultListBox shows it: "Chapter c : name, Verse v." with the
+// chapter's name from names, or "Chapter c, Verse v." when there are no
+// names or the chapter field names no entry of them.
+std::string ResultEntry(std::string_view chapter, std::string_view verse,
+                        const std::vector<std::string> &names);
+
+// The rich-text stream the verse viewer loads for a hit's text: the text
+// with every occurrence of searchText in red, as searchText reads, in Tahoma
+// 8 points, followed by CR LF.
+std::string VerseDocument(std::string_view verseText, std::string_view searchText);

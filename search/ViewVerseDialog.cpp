@@ -2,6 +2,8 @@
 
 #include "WindowPlacement.h"
 
+#include <QShowEvent>
+
 TViewVerseDlg *ViewVerseDlg = nullptr;
 
 TViewVerseDlg::TViewVerseDlg(QWidget *parent)
@@ -9,4 +11,15 @@ TViewVerseDlg::TViewVerseDlg(QWidget *parent)
 {
     setupUi(this);
     setDialogBorder(this);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TViewVerseDlg::showEvent(QShowEvent *event)
+{
+    TDialogForm::showEvent(event);
+    // Every showing is a new verse: read from its start, Enter closes.
+    if (!event->spontaneous()) {
+        VerseEdit->moveCursor(QTextCursor::Start);
+        CloseBtn->setFocus();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The verse viewer: one search hit by itself, the search text marked.
+// The verse viewer: one search hit by itself, the search text marked. The
+// search dialog fills VerseEdit and the caption before each showing.
 
 #include "ui_ViewVerseDialog.h"
 
@@ -12,6 +13,9 @@ class TViewVerseDlg : public TDialogForm, public Ui::TViewVerseDlg
 
 public:
     explicit TViewVerseDlg(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

@@ -10,6 +10,7 @@
 #include "PageEngine.h"
 #include "PageProbe.h"
 #include "ShowCommand.h"
+#include "SearchDialog.h"
 #include "Startup.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -90,6 +92,35 @@ void runGotoCommand(const QString &chapter, const QString &verse)
     QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton);
 }
 
+
+// Presses Search and answers the dialog: text searched, then the entry that
+// choose picks from the hits' records selected and Goto pressed, or Cancel
+// when it picks -1. An empty text is Cancel at once, the dialog untouched.
+void runSearchCommand(const QString &text, const std::function<int(std::vector<std::string> &)> &choose)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        if (QApplication::activeModalWidget() != SearchDlg)
+            return;
+        answer.stop();
+        if (text.isEmpty()) {
+            SearchDlg->CancelBtn->click();
+            return;
+        }
+        SearchDlg->ResetBtn->click();
+        SearchDlg->SearchEdit->setEditText(text);
+        SearchDlg->FindBtn->click();
+        const int hit = choose(SearchDlg->Results);
+        if (hit < 0) {
+            SearchDlg->CancelBtn->click();
+            return;
+        }
+        SearchDlg->ResultListBox->setCurrentRow(hit);
+        SearchDlg->GotoBtn->click();
+    });
+    answer.start(10);
+    QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton);
+}
 } // namespace
 
 class TestMainForm : public QObject
@@ -123,6 +154,11 @@ private slots:
     void gotoBringsVerseToTop();
     void locateVerseAsksMarkerOfCompletePage();
     void closingWindowEndsWaitForPage();
+    void searchFillsChapterNamesOnce();
+    void searchGotoBringsHitToTop_data();
+    void searchGotoBringsHitToTop();
+    void searchGotoOfNoChapterWarns_data();
+    void searchGotoOfNoChapterWarns();
     void minimisedStartShowsOnRestore();
 
 private:
@@ -687,6 +723,122 @@ void TestMainForm::closingWindowEndsWaitForPage()
     QVERIFY(asked);
     QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "getSelection().toString()").toString(),
              QString("[10:1]"));
+}
+
+void TestMainForm::searchFillsChapterNamesOnce()
+{
+    runSearchCommand(QString(), [](const auto &) { return -1; });
+    QCOMPARE(SearchDlg->ChapterNames.size(), std::size_t(115));
+    QCOMPARE(SearchDlg->ChapterCombo->count(), 115);
+    for (int row : {0, 1, 12, 114}) {
+        const QString name = MainForm->ListView1->topLevelItem(row)->text(1);
+        QCOMPARE(Cp1252::toUnicode(SearchDlg->ChapterNames[std::size_t(row)]), name);
+        QCOMPARE(SearchDlg->ChapterCombo->itemText(row), name);
+    }
+    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
+
+    // Later uses leave the names and the chosen chapter alone.
+    SearchDlg->ChapterNames[1] = "Kept";
+    SearchDlg->ChapterCombo->setCurrentIndex(3);
+    runSearchCommand(QString(), [](const auto &) { return -1; });
+    QCOMPARE(SearchDlg->ChapterNames[1], std::string("Kept"));
+    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 3);
+    SearchDlg->ChapterNames[1] = Cp1252::fromUnicodeLossy(MainForm->ListView1->topLevelItem(1)->text(1));
+    SearchDlg->ChapterCombo->setCurrentIndex(0);
+}
+
+void TestMainForm::searchGotoBringsHitToTop_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("record"); // the chosen hit's record made this, when given
+    QTest::addColumn<QString>("selected");  // empty: nothing selected
+
+    QTest::newRow("across the separator") << "2|255" << 2 << QByteArray() << "[2:255]";
+    QTest::newRow("the first verse of a chapter") << "12|1|" << 12 << QByteArray() << "[12:1]";
+    QTest::newRow("far down the list") << "68|40|" << 68 << QByteArray() << "[68:40]";
+    // A line that continues the verse before it has text for a verse number.
+    QTest::newRow("a line without a verse number")
+        << "12|1|" << 12 << QByteArray("12|and the second half of it|") << QString();
+    QTest::newRow("cancelled") << "light" << -1 << QByteArray() << QString();
+}
+
+void TestMainForm::searchGotoBringsHitToTop()
+{
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, selected);
+
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(3));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    MessageBoxProbe noMessage;
+
+    bool chosen = false;
+    runSearchCommand(text, [&](std::vector<std::string> &records) {
+        for (std::size_t i = 0; row >= 0 && i < records.size(); ++i) {
+            if (ExtractField(records[i], '|', 1) == std::to_string(row)) {
+                chosen = true;
+                if (!record.isEmpty())
+                    records[i] = record.toStdString();
+                return int(i);
+            }
+        }
+        return -1;
+    });
+
+    QVERIFY(!noMessage.seen);
+    if (row < 0) {
+        QCOMPARE(selectedRow(), 3);
+        QCOMPARE(requests.count(), 0);
+        return;
+    }
+    QVERIFY(chosen);
+    QCOMPARE(selectedRow(), row);
+    QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(row)});
+    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
+    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
+    if (selected.isEmpty()) {
+        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+    } else {
+        QVERIFY(qAbs(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).getClientRects()[0].top").toDouble())
+                < 1);
+    }
+    QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
+}
+
+void TestMainForm::searchGotoOfNoChapterWarns_data()
+{
+    QTest::addColumn<QByteArray>("chapterField");
+    QTest::newRow("not a number") << QByteArray("abc");
+    QTest::newRow("no such row") << QByteArray("115");
+    QTest::newRow("negative") << QByteArray("-1");
+}
+
+void TestMainForm::searchGotoOfNoChapterWarns()
+{
+    QFETCH(QByteArray, chapterField);
+
+    const int shown = selectedRow();
+    MessageBoxProbe warning;
+    // The index is trusted; a record with a broken chapter field can only be
+    // made here.
+    runSearchCommand(QStringLiteral("light"), [&](std::vector<std::string> &records) {
+        records[0] = chapterField.toStdString() + "|1|light";
+        return 0;
+    });
+    QTRY_VERIFY(warning.seen);
+    QCOMPARE(warning.title, QString("Warning"));
+    QCOMPARE(warning.text, QString("An error occured while initializing search option."));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.buttons, QStringList{"OK"});
+    QCOMPARE(selectedRow(), shown);
+    // The dialog keeps its hits for the next use.
+    QVERIFY(!SearchDlg->Results.empty());
+    QVERIFY(SearchDlg->GotoBtn->isEnabled());
 }
 
 void TestMainForm::minimisedStartShowsOnRestore()

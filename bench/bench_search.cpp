@@ -1,0 +1,76 @@
+// The search: the matcher alone over every line of the verse index, and Find
+// Now in the shown dialog, events processed after every line, until the hits
+// are listed. Both search for "the", a word most verses hold.
+
+#include "Application.h"
+#include "PageEngine.h"
+#include "ResourceStore.h"
+#include "SearchDialog.h"
+#include "ViewVerseDialog.h"
+#include "ZoSearch.h"
+
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString CommonWord = QStringLiteral("the");
+
+} // namespace
+
+// As the dialog drives the matcher: the table built anew for every line.
+static void matchEveryLine(benchmark::State &state)
+{
+    const std::vector<std::string> lines = ResourceStore::readLines("search");
+    const std::string pattern = CommonWord.toStdString();
+    TTZoSearch matcher;
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const std::string &line : lines) {
+            matcher.SetPattern(pattern);
+            matcher.SetText(line);
+            while (!matcher.AtEnd())
+                matcher.FindNext();
+            hits += matcher.Found();
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetLabel(std::to_string(hits) + " of " + std::to_string(lines.size()) + " lines");
+}
+BENCHMARK(matchEveryLine)->Unit(benchmark::kMillisecond);
+
+static void findNowWholeBook(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SearchDlg->ResetBtn->click();
+        SearchDlg->SearchEdit->setEditText(CommonWord);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        SearchDlg->FindBtn->click();
+    }
+    state.SetLabel(std::to_string(SearchDlg->ResultListBox->count()) + " hits listed");
+}
+BENCHMARK(findNowWholeBook)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char *argv[])
+{
+    preparePageEngine();
+    TApplication application(argc, argv);
+    SearchDlg = new TSearchDlg;
+    ViewVerseDlg = new TViewVerseDlg(SearchDlg);
+    for (int chapter = 0; chapter <= 114; ++chapter) {
+        SearchDlg->ChapterNames.push_back("Chapter name " + std::to_string(chapter));
+        SearchDlg->ChapterCombo->addItem(QString::fromStdString(SearchDlg->ChapterNames.back()));
+    }
+    SearchDlg->show();
+    if (!QTest::qWaitForWindowExposed(SearchDlg))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,758 @@
+// The search dialog and the verse viewer: searches over the real verse
+// index, the dialog's states, and the documents the viewer shows.
+
+#include "Application.h"
+#include "Cp1252.h"
+#include "ResourceStore.h"
+#include "SearchDialog.h"
+#include "ViewVerseDialog.h"
+
+#include <QMovie>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+std::vector<std::string> verseLines()
+{
+    static const std::vector<std::string> lines = ResourceStore::readLines("search");
+    return lines;
+}
+
+std::string upperAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 0x20) : c; });
+    return text;
+}
+
+// The records a search must list, by a plain scan of the index: every line
+// that holds the pattern (ASCII case ignored), within one chapter or, for 0,
+// the whole book; each as chapter|verse|text, the text cut at a further '|'.
+std::vector<std::string> expectedRecords(const std::string &pattern, int chapter = 0)
+{
+    std::vector<std::string> records;
+    for (const std::string &line : verseLines()) {
+        const std::size_t first = line.find('|');
+        const std::string chapterField = line.substr(0, first);
+        if (chapter != 0 && chapterField != std::to_string(chapter))
+            continue;
+        if (upperAscii(line).find(upperAscii(pattern)) == std::string::npos)
+            continue;
+        std::string record = chapterField + '|';
+        if (first != std::string::npos) {
+            const std::size_t second = line.find('|', first + 1);
+            record += line.substr(first + 1, second - first - 1) + '|';
+            if (second != std::string::npos)
+                record += line.substr(second + 1, line.find('|', second + 1) - second - 1);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::string chapterName(int chapter)
+{
+    // A trailing blank, as some names of the index have, is kept.
+    return chapter == 0 ? "The whole book" : "Name " + std::to_string(chapter) + " ";
+}
+
+// The names and chapter choices, as the main window gives them.
+void giveChapterNames()
+{
+    SearchDlg->ChapterNames.clear();
+    SearchDlg->ChapterCombo->clear();
+    for (int chapter = 0; chapter <= 114; ++chapter) {
+        SearchDlg->ChapterNames.push_back(chapterName(chapter));
+        SearchDlg->ChapterCombo->addItem(Cp1252::toUnicode(chapterName(chapter)));
+    }
+    SearchDlg->ChapterCombo->setCurrentIndex(0);
+}
+
+QString onOff(const QWidget *widget)
+{
+    return widget->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+// The controls' states in one line, for comparing a whole state at once.
+QString dialogState()
+{
+    const TSearchDlg *d = SearchDlg;
+    const bool playing = d->Animate->isVisible() && d->Animate->movie()->state() == QMovie::Running;
+    return QStringLiteral("edit:%1 all:%2 chapter:%3 find:%4 reset:%5 cancel:%6 list:%7 view:%8 goto:%9 "
+                          "label:%10 animation:%11")
+        .arg(onOff(d->SearchEdit), onOff(d->SearchAllCheck), onOff(d->ChapterCombo), onOff(d->FindBtn),
+             d->ResetBtn->text(), onOff(d->CancelBtn), onOff(d->ResultListBox), onOff(d->ViewVerseBtn),
+             onOff(d->GotoBtn))
+        .arg(d->ResultLabel->text(), playing ? QStringLiteral("playing") : QStringLiteral("still"));
+}
+
+QString readyState(bool allTicked = true)
+{
+    return QStringLiteral("edit:on all:on chapter:%1 find:on reset:&Reset cancel:on list:off view:off goto:off "
+                          "label:None. animation:still")
+        .arg(allTicked ? "off" : "on");
+}
+
+QString searchingState(const QString &label, bool allTicked = true)
+{
+    return QStringLiteral("edit:off all:off chapter:%1 find:off reset:&Stop cancel:on list:off view:off goto:off "
+                          "label:%2 animation:playing")
+        .arg(allTicked ? "off" : "on", label);
+}
+
+QString resultsState(std::size_t hits, bool allTicked = true)
+{
+    return QStringLiteral("edit:off all:off chapter:%1 find:off reset:&Reset cancel:on list:on view:on goto:on "
+                          "label:%2 animation:still")
+        .arg(allTicked ? "off" : "on")
+        .arg(hits);
+}
+
+std::vector<std::string> listedRecords()
+{
+    return SearchDlg->Results;
+}
+
+QStringList dropDownItems()
+{
+    QStringList items;
+    for (int i = 0; i < SearchDlg->SearchEdit->count(); ++i)
+        items.append(SearchDlg->SearchEdit->itemText(i));
+    return items;
+}
+
+// Types the text and presses Find Now; during the search, duringSearch runs
+// once for every line the dialog lets events through.
+void runSearch(const QString &text, const std::function<void()> &duringSearch = {})
+{
+    SearchDlg->SearchEdit->setEditText(text);
+    QTimer watcher;
+    if (duringSearch) {
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            if (SearchDlg->isSearching())
+                duringSearch();
+        });
+        watcher.start(0);
+    }
+    QTest::mouseClick(SearchDlg->FindBtn, Qt::LeftButton);
+}
+
+// Runs open, which shows the dialog modally, and answer once the dialog is
+// up; returns when the dialog has closed.
+void answerDialog(QDialog *dialog, const std::function<void()> &open, const std::function<void()> &answer)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (QApplication::activeModalWidget() != dialog)
+            return;
+        poll.stop();
+        answer();
+    });
+    poll.start(10);
+    open();
+}
+
+void execDialog(QDialog *dialog, const std::function<void()> &answer)
+{
+    answerDialog(dialog, [dialog] { dialog->exec(); }, answer);
+}
+
+void viewVerse(const std::function<void()> &answer)
+{
+    answerDialog(ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
+}
+
+// The texts of the runs drawn in red.
+QStringList redRuns(const QTextDocument &document)
+{
+    QStringList runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().foreground().color() == QColor(255, 0, 0))
+                runs.append(fragment.text());
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestSearchDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void layoutAsCreated();
+    void searchText();
+    void searchesWholeBook_data();
+    void searchesWholeBook();
+    void searchesOneChapter_data();
+    void searchesOneChapter();
+    void statesOfASearch();
+    void stop_data();
+    void stop();
+    void dropDownListKeepsEachTextOnce();
+    void closingDuringSearch_data();
+    void closingDuringSearch();
+    void resultEntriesAreDrawnByTheDialog();
+    void resultEntryNeverReadsPastTheNames();
+
+    void verseDocument_data();
+    void verseDocument();
+    void viewVerseShowsSelectedHit_data();
+    void viewVerseShowsSelectedHit();
+    void gotoAndCancel();
+    void linesOfAnyForm_data();
+    void linesOfAnyForm();
+};
+
+void TestSearchDialog::initTestCase()
+{
+    SearchDlg = new TSearchDlg;
+    ViewVerseDlg = new TViewVerseDlg(SearchDlg);
+    QCOMPARE(SearchDlg->VerseLines, verseLines());
+    giveChapterNames();
+    SearchDlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(SearchDlg));
+}
+
+void TestSearchDialog::init()
+{
+    if (!SearchDlg->isVisible()) {
+        SearchDlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(SearchDlg));
+    }
+    SearchDlg->ResetBtn->click();
+    if (!SearchDlg->SearchAllCheck->isChecked())
+        QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    QCOMPARE(dialogState(), readyState());
+}
+
+void TestSearchDialog::layoutAsCreated()
+{
+    TSearchDlg fresh;
+    QCOMPARE(fresh.windowTitle(), QString("Search Option"));
+    QCOMPARE(fresh.size(), QSize(346, 376));
+    const QList<std::pair<QWidget *, QRect>> placed = {
+        {fresh.PageControl1, {8, 8, 241, 169}},       {fresh.SearchEdit, {8, 24, 217, 21}},
+        {fresh.ChapterCombo, {8, 72, 217, 21}},
+        {fresh.CancelBtn, {256, 28, 81, 25}},         {fresh.ResetBtn, {256, 58, 81, 25}},
+        {fresh.FindBtn, {256, 88, 81, 25}},           {fresh.Animate, {272, 128, 48, 50}},
+        {fresh.ResultListBox, {8, 208, 329, 121}},    {fresh.BitImage, {8, 344, 16, 14}},
+        {fresh.ViewVerseBtn, {112, 344, 81, 25}},     {fresh.GotoBtn, {200, 344, 137, 25}},
+    };
+    for (const auto &[widget, rect] : placed)
+        QCOMPARE(widget->geometry(), rect);
+    // The check box is as stored, but wide enough for its text in the font
+    // that stands in for the stored one.
+    QCOMPARE(fresh.SearchAllCheck->geometry().topLeft(), QPoint(8, 104));
+    QCOMPARE(fresh.SearchAllCheck->height(), 17);
+    QCOMPARE(fresh.SearchAllCheck->width(), std::max(121, fresh.SearchAllCheck->sizeHint().width()));
+    QCOMPARE(fresh.Label1->pos(), QPoint(8, 8));
+    QCOMPARE(fresh.ResultLabel->pos(), QPoint(54, 192));
+    QCOMPARE(fresh.PageControl1->tabText(0), QString("&Options"));
+    QCOMPARE(fresh.SearchAllCheck->text(), QString("Search All Chapters."));
+    QCOMPARE(fresh.GotoBtn->text(), QString("&Goto Surah/Chapter"));
+
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fresh));
+    QCOMPARE(fresh.focusWidget(), fresh.SearchEdit);
+    QVERIFY(fresh.SearchAllCheck->isChecked());
+    QVERIFY(fresh.BitImage->isHidden());
+    QVERIFY(fresh.Animate->isHidden());
+    QCOMPARE(fresh.SearchEdit->count(), 0);
+    for (QPushButton *button : fresh.findChildren<QPushButton *>())
+        QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));
+
+    // Tab goes through the options page first, then the buttons in their
+    // stored order, the result list last; disabled controls are passed over.
+    fresh.ResultListBox->setEnabled(true);
+    fresh.ViewVerseBtn->setEnabled(true);
+    fresh.GotoBtn->setEnabled(true);
+    fresh.ChapterCombo->setEnabled(true);
+    const QList<QWidget *> order = {fresh.ChapterCombo, fresh.SearchAllCheck, fresh.CancelBtn, fresh.FindBtn,
+                                    fresh.ResetBtn, fresh.ViewVerseBtn, fresh.GotoBtn, fresh.ResultListBox};
+    for (QWidget *next : order) {
+        QTest::keyClick(fresh.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(fresh.focusWidget(), next);
+    }
+
+    // Esc does not close it, Enter in the empty search text does nothing.
+    QTest::keyClick(fresh.focusWidget(), Qt::Key_Escape);
+    QVERIFY(fresh.isVisible());
+}
+
+void TestSearchDialog::searchText()
+{
+    // At most 20 characters go in; Enter runs the search, with the text
+    // trimmed, and is not typed.
+    SearchDlg->SearchEdit->setEditText(QString());
+    SearchDlg->SearchEdit->setFocus();
+    QTest::keyClicks(SearchDlg->SearchEdit, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("abcdefghijklmnopqrst"));
+
+    SearchDlg->SearchEdit->setEditText(QStringLiteral("  Mercy \t"));
+    QTest::keyClick(SearchDlg->SearchEdit, Qt::Key_Return);
+    QCOMPARE(listedRecords(), expectedRecords("mercy"));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("  Mercy \t"));
+    QCOMPARE(dropDownItems(), QStringList{"Mercy"});
+
+    // A blank text is no search.
+    SearchDlg->ResetBtn->click();
+    SearchDlg->SearchEdit->setEditText(QStringLiteral("   "));
+    QTest::keyClick(SearchDlg->SearchEdit, Qt::Key_Return);
+    QTest::mouseClick(SearchDlg->FindBtn, Qt::LeftButton);
+    QCOMPARE(dialogState(), readyState());
+}
+
+void TestSearchDialog::searchesWholeBook_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("pattern");
+
+    QTest::newRow("a word") << "mercy" << QByteArray("mercy");
+    QTest::newRow("the word in capitals") << "MERCY" << QByteArray("mercy");
+    QTest::newRow("digits match numbers") << "7" << QByteArray("7");
+    QTest::newRow("separator finds every line") << "|" << QByteArray("|");
+    QTest::newRow("across the separator") << "2|25" << QByteArray("2|25");
+    QTest::newRow("one letter") << "q" << QByteArray("q");
+    QTest::newRow("no such text") << "zzq" << QByteArray("zzq");
+    QTest::newRow("not in the code page") << QString(QChar(0x0627)) << QByteArray();
+}
+
+void TestSearchDialog::searchesWholeBook()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, pattern);
+
+    const std::vector<std::string> expected =
+        pattern.isEmpty() ? std::vector<std::string>() : expectedRecords(pattern.toStdString());
+    runSearch(typed);
+    QCOMPARE(listedRecords(), expected);
+    if (expected.empty()) {
+        QCOMPARE(dialogState(), readyState());
+        QCOMPARE(SearchDlg->focusWidget(), SearchDlg->SearchEdit);
+        return;
+    }
+    QCOMPARE(dialogState(), resultsState(expected.size()));
+    QCOMPARE(SearchDlg->ResultListBox->count(), int(expected.size()));
+    // Each entry names its hit's chapter and verse.
+    for (int i : {0, int(expected.size()) - 1}) {
+        const std::string &record = expected[std::size_t(i)];
+        const std::string chapter = record.substr(0, record.find('|'));
+        const std::string verse = record.substr(chapter.size() + 1, record.find('|', chapter.size() + 1) - chapter.size() - 1);
+        QCOMPARE(SearchDlg->ResultListBox->item(i)->text(),
+                 Cp1252::toUnicode("Chapter " + chapter + " : " + chapterName(std::stoi(chapter)) + ", Verse " + verse + "."));
+    }
+}
+
+void TestSearchDialog::searchesOneChapter_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("a word in chapter 7") << 7 << "mercy";
+    QTest::newRow("chapter 1 is not chapter 11") << 1 << "|";
+    QTest::newRow("the chapter's own number") << 12 << "12";
+    QTest::newRow("nothing found") << 2 << "zzq";
+    QTest::newRow("item 0, unticked: whole book") << 0 << "mercy";
+}
+
+void TestSearchDialog::searchesOneChapter()
+{
+    QFETCH(int, chapter);
+    QFETCH(QString, typed);
+
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    QVERIFY(SearchDlg->ChapterCombo->isEnabled());
+    SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+
+    const std::vector<std::string> expected = expectedRecords(typed.toStdString(), chapter);
+    runSearch(typed);
+    QCOMPARE(listedRecords(), expected);
+    if (expected.empty()) {
+        // Back to ready: the whole book again, unless a chapter is chosen.
+        QCOMPARE(dialogState(), readyState(false));
+        QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
+        QVERIFY(!SearchDlg->SearchAllCheck->isChecked());
+    } else {
+        QCOMPARE(dialogState(), resultsState(expected.size(), false));
+        QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), chapter);
+    }
+
+    // Ticking the box again chooses the whole book and locks the choice.
+    SearchDlg->ResetBtn->click();
+    SearchDlg->ChapterCombo->setCurrentIndex(5);
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
+    QVERIFY(!SearchDlg->ChapterCombo->isEnabled());
+}
+
+void TestSearchDialog::statesOfASearch()
+{
+    const std::vector<std::string> expected = expectedRecords("light");
+    QVERIFY(expected.size() > 1);
+    QStringList seen;
+    runSearch(QStringLiteral("light"), [&] {
+        const QString state = dialogState();
+        if (seen.isEmpty() || seen.last() != state)
+            seen.append(state);
+    });
+    // None. until the first hit, then the running count.
+    QCOMPARE(seen.first(), searchingState(QStringLiteral("None.")));
+    QCOMPARE(seen.at(1), searchingState(QStringLiteral("1")));
+    QCOMPARE(seen.last(), searchingState(QString::number(expected.size())));
+    QCOMPARE(seen.size(), int(expected.size()) + 1);
+    QCOMPARE(dialogState(), resultsState(expected.size()));
+
+    // Reset goes back to ready, keeping the text; the focus returns to it.
+    QTest::mouseClick(SearchDlg->ResetBtn, Qt::LeftButton);
+    QCOMPARE(dialogState(), readyState());
+    QVERIFY(SearchDlg->Results.empty());
+    QCOMPARE(SearchDlg->ResultListBox->count(), 0);
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("light"));
+    QCOMPARE(SearchDlg->focusWidget(), SearchDlg->SearchEdit);
+}
+
+void TestSearchDialog::stop_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("hitsBeforeStop");
+
+    QTest::newRow("after some hits") << "light" << 3;
+    QTest::newRow("after the first hit") << "light" << 1;
+    QTest::newRow("before any hit") << "zzq" << 0;
+}
+
+void TestSearchDialog::stop()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, hitsBeforeStop);
+
+    const std::vector<std::string> all = expectedRecords(typed.toStdString());
+    int linesSeen = 0;
+    runSearch(typed, [&] {
+        ++linesSeen;
+        if (SearchDlg->ResetBtn->text() == QLatin1String("&Stop")
+            && (hitsBeforeStop > 0 ? SearchDlg->ResultListBox->count() >= hitsBeforeStop : linesSeen > 100))
+            QTest::mouseClick(SearchDlg->ResetBtn, Qt::LeftButton);
+    });
+    QVERIFY(linesSeen < 6000);
+    if (hitsBeforeStop == 0) {
+        QCOMPARE(dialogState(), readyState());
+        return;
+    }
+    // The hits found so far, counted, and the text kept for the next time.
+    const std::vector<std::string> found(all.begin(), all.begin() + hitsBeforeStop);
+    QCOMPARE(listedRecords(), found);
+    QCOMPARE(dialogState(), resultsState(found.size()));
+    QVERIFY(dropDownItems().contains(typed));
+}
+
+void TestSearchDialog::dropDownListKeepsEachTextOnce()
+{
+    SearchDlg->SearchEdit->clear();
+    for (const QString &text : {"light", " light ", "Light", "zzq", "light"}) {
+        runSearch(text);
+        SearchDlg->ResetBtn->click();
+    }
+    QCOMPARE(dropDownItems(), (QStringList{"light", "Light"}));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("light"));
+}
+
+void TestSearchDialog::closingDuringSearch_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestSearchDialog::closingDuringSearch()
+{
+    QFETCH(bool, closeBox);
+
+    SearchDlg->hide();
+    const std::vector<std::string> expected = expectedRecords("light");
+    bool asked = false;
+    bool hiddenDuringSearch = false;
+    execDialog(SearchDlg, [&] {
+        runSearch(QStringLiteral("light"), [&] {
+            if (!asked) {
+                asked = true;
+                if (closeBox)
+                    SearchDlg->close();
+                else
+                    QTest::mouseClick(SearchDlg->CancelBtn, Qt::LeftButton);
+            }
+            hiddenDuringSearch |= !SearchDlg->isVisible();
+        });
+    });
+    // The search ran to the end, and only then was the dialog hidden.
+    QVERIFY(asked);
+    QVERIFY(!hiddenDuringSearch);
+    QVERIFY(!SearchDlg->isVisible());
+    QVERIFY(!SearchDlg->GotoRequested);
+    QCOMPARE(listedRecords(), expected);
+
+    // Shown again, it is as the search left it, with the entry chosen since.
+    SearchDlg->ResultListBox->setCurrentRow(2);
+    QString stateShown;
+    std::string markerShown;
+    execDialog(SearchDlg, [&] {
+        stateShown = dialogState();
+        markerShown = SearchDlg->GetSelectedMarker();
+        QTest::mouseClick(SearchDlg->CancelBtn, Qt::LeftButton);
+    });
+    QCOMPARE(stateShown, resultsState(expected.size()));
+    const std::string &third = expected[2];
+    QCOMPARE(markerShown, "[" + third.substr(0, third.rfind('|')).replace(third.find('|'), 1, ":") + "]");
+    QVERIFY(!SearchDlg->GotoRequested);
+}
+
+void TestSearchDialog::resultEntriesAreDrawnByTheDialog()
+{
+    runSearch(QStringLiteral("light"));
+    QListWidget *list = SearchDlg->ResultListBox;
+    list->setCurrentRow(1);
+    QCOMPARE(list->visualItemRect(list->item(0)).height(), 16);
+    QCOMPARE(list->visualItemRect(list->item(1)).top(), 16);
+
+    const QImage glyph = SearchDlg->BitImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(glyph.size(), QSize(16, 14));
+    const QImage drawn = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor selection = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor background = list->palette().color(QPalette::Active, QPalette::Base);
+    int whitePixels = 0;
+    int inkPixels = 0;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            const QRgb pixel = glyph.pixel(x, y);
+            // Entry 0 unselected, entry 1 selected: the glyph at 2, 1 of each.
+            const QRgb plain = drawn.pixel(2 + x, 1 + y);
+            const QRgb selected = drawn.pixel(2 + x, 16 + 1 + y);
+            if (qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255) {
+                ++whitePixels;
+                QCOMPARE(QColor(plain), background);
+                QCOMPARE(QColor(selected), selection);
+            } else {
+                ++inkPixels;
+                QCOMPARE(plain, pixel);
+                QCOMPARE(selected, pixel);
+            }
+        }
+    }
+    QVERIFY(whitePixels > 0 && inkPixels > 0);
+
+    // The text begins 24 pixels in: nothing between the glyph and there.
+    const auto inkInColumns = [&](int from, int to, int top) {
+        for (int x = from; x < to; ++x)
+            for (int y = top; y < top + 16; ++y)
+                if (QColor(drawn.pixel(x, y)) != background)
+                    return true;
+        return false;
+    };
+    QVERIFY(!inkInColumns(18, 24, 0));
+    QVERIFY(inkInColumns(24, 32, 0));
+}
+
+void TestSearchDialog::resultEntryNeverReadsPastTheNames()
+{
+    const std::vector<std::string> names = {"All", "First ", "Second"};
+    QCOMPARE(ResultEntry("2", "5", names), std::string("Chapter 2 : Second, Verse 5."));
+    QCOMPARE(ResultEntry("1", "5", names), std::string("Chapter 1 : First , Verse 5."));
+    QCOMPARE(ResultEntry("2", "5", {}), std::string("Chapter 2, Verse 5."));
+    for (const char *chapter : {"3", "0", "-1", "x", "", "1x", "99999999999999999999999"})
+        QCOMPARE(ResultEntry(chapter, "5", names), "Chapter " + std::string(chapter) + ", Verse 5.");
+}
+
+void TestSearchDialog::verseDocument_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("searchText");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("each case shown as typed")
+        << QByteArray("Alpha and ALPHA.") << QByteArray("alpha")
+        << QByteArray("\\cf1 alpha\\cf0  and \\cf1 alpha\\cf0 .");
+    QTest::newRow("no overlaps") << QByteArray("aaa") << QByteArray("aa") << QByteArray("\\cf1 aa\\cf0 a");
+    QTest::newRow("digits") << QByteArray("in 12 days") << QByteArray("12") << QByteArray("in \\cf1 12\\cf0  days");
+    QTest::newRow("found only in the numbers") << QByteArray("none here ") << QByteArray("2|25")
+                                               << QByteArray("none here ");
+    QTest::newRow("high bytes unchanged") << QByteArray("a\xAD" "b\x85") << QByteArray("b")
+                                          << QByteArray("a\xAD\\cf1 b\\cf0 \x85");
+    QTest::newRow("empty text") << QByteArray() << QByteArray("x") << QByteArray();
+}
+
+void TestSearchDialog::verseDocument()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, searchText);
+    QFETCH(QByteArray, body);
+
+    const QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 "
+                              "Tahoma;}}{\\colortbl;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs16 ";
+    QCOMPARE(header.size(), 150);
+    QCOMPARE(QByteArray::fromStdString(VerseDocument(text.toStdString(), searchText.toStdString())),
+             header + body + " \\par}\r\n");
+    QCOMPARE(QByteArray::fromStdString(ReplaceTextNoCase(text.toStdString(), "", "x")), text);
+}
+
+void TestSearchDialog::viewVerseShowsSelectedHit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("hit");
+
+    QTest::newRow("a word, first hit") << "Light" << 0;
+    QTest::newRow("a word, a later hit") << "light" << 5;
+    QTest::newRow("found only in the numbers") << "2|25" << 0;
+}
+
+void TestSearchDialog::viewVerseShowsSelectedHit()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, hit);
+
+    runSearch(typed);
+    QListWidget *list = SearchDlg->ResultListBox;
+    QVERIFY(list->count() > hit);
+    list->setCurrentRow(hit);
+    const std::string record = SearchDlg->Results[std::size_t(hit)];
+    const QString verseText = Cp1252::toUnicode(record.substr(record.find('|', record.find('|') + 1) + 1));
+
+    QString caption;
+    QString shown;
+    QStringList red;
+    bool closeFocused = false;
+    viewVerse([&] {
+        caption = ViewVerseDlg->windowTitle();
+        shown = ViewVerseDlg->VerseEdit->toPlainText();
+        red = redRuns(*ViewVerseDlg->VerseEdit->document());
+        closeFocused = ViewVerseDlg->focusWidget() == ViewVerseDlg->CloseBtn;
+        QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
+    });
+    QCOMPARE(caption, list->item(hit)->text());
+    QVERIFY(caption.startsWith(QLatin1String("Chapter ")) && caption.endsWith(u'.'));
+    QVERIFY(closeFocused);
+    // The verse's text with every occurrence red, as typed; none when the
+    // text was found only in the numbers.
+    QCOMPARE(shown.trimmed(), verseText.trimmed().replace(typed, typed, Qt::CaseInsensitive));
+    QCOMPARE(red.size(), int(verseText.count(typed, Qt::CaseInsensitive)));
+    for (const QString &run : red)
+        QCOMPARE(run, typed);
+    // The search dialog is left as it was.
+    QCOMPARE(dialogState(), resultsState(std::size_t(list->count())));
+    QCOMPARE(list->currentRow(), hit);
+}
+
+void TestSearchDialog::gotoAndCancel()
+{
+    runSearch(QStringLiteral("light"));
+    SearchDlg->hide();
+    // Without an entry chosen, Goto and View Verse do nothing.
+    SearchDlg->ResultListBox->clearSelection();
+    bool stillOpen = false;
+    execDialog(SearchDlg, [&] {
+        QTest::mouseClick(SearchDlg->GotoBtn, Qt::LeftButton);
+        QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton);
+        stillOpen = SearchDlg->isVisible() && QApplication::activeModalWidget() == SearchDlg;
+        SearchDlg->ResultListBox->setCurrentRow(4);
+        QTest::mouseClick(SearchDlg->GotoBtn, Qt::LeftButton);
+    });
+    QVERIFY(stillOpen);
+    QVERIFY(SearchDlg->GotoRequested);
+    const std::vector<std::string> expected = expectedRecords("light");
+    QCOMPARE(SearchDlg->GotoChapter, expected[4].substr(0, expected[4].find('|')));
+
+    execDialog(SearchDlg, [&] { QTest::mouseClick(SearchDlg->CancelBtn, Qt::LeftButton); });
+    QVERIFY(!SearchDlg->GotoRequested);
+}
+
+void TestSearchDialog::linesOfAnyForm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("firstRecord");
+    QTest::addColumn<QString>("firstShown");  // the viewer's text for the first hit
+    QTest::addColumn<QStringList>("firstRed");
+
+    const QString eAcute(QChar(0xE9));
+    QTest::newRow("accented letter matches itself only")
+        << QString("caf" + eAcute) << QStringList{"Chapter 7 : Name 7 , Verse 3."} << QByteArray("7|3|a caf\xE9\xAD" "au lait\x85")
+        << QString("a caf" + eAcute + QChar(0xAD) + "au lait" + QChar(0x2026)) << QStringList{"caf" + eAcute};
+    QTest::newRow("capital accented letter")
+        << QString("CAF" + QString(QChar(0xC9))) << QStringList{"Chapter 7 : Name 7 , Verse 4."}
+        << QByteArray("7|4|CAF\xC9") << QString("CAF" + QString(QChar(0xC9))) << QStringList{"CAF" + QString(QChar(0xC9))};
+    QTest::newRow("a line without a verse number")
+        << "second half" << QStringList{"Chapter 12 : Name 12 , Verse and the second half of it."}
+        << QByteArray("12|and the second half of it|") << QString() << QStringList();
+    QTest::newRow("the verse number twice")
+        << "night" << QStringList{"Chapter 52 : Name 52 , Verse 49."} << QByteArray("52|49|49")
+        << "49" << QStringList();
+    QTest::newRow("separators inside the text")
+        << "vol" << QStringList{"Chapter 2 : Name 2 , Verse 83."} << QByteArray("2|83|text one")
+        << "text one" << QStringList();
+    QTest::newRow("chapter field beyond the names")
+        << "stray" << QStringList{"Chapter 140, Verse 1.", "Chapter x, Verse 2."} << QByteArray("140|1|stray")
+        << "stray" << QStringList{"stray"};
+}
+
+void TestSearchDialog::linesOfAnyForm()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, firstRecord);
+    QFETCH(QString, firstShown);
+    QFETCH(QStringList, firstRed);
+
+    // The index is taken as it comes; these are the forms a line may have.
+    const std::vector<std::string> index = SearchDlg->VerseLines;
+    SearchDlg->VerseLines = {
+        "1|1|In the name",
+        "2|83|text one|vol 1|p 2",
+        "7|3|a caf\xE9\xAD" "au lait\x85",
+        "7|4|CAF\xC9",
+        "12|1|Alif, Lam, Ra.",
+        "12|and the second half of it",
+        "52|49|49|And in the night",
+        "140|1|stray",
+        "x|2|stray",
+    };
+    runSearch(typed);
+    SearchDlg->VerseLines = index;
+
+    QStringList listed;
+    for (int i = 0; i < SearchDlg->ResultListBox->count(); ++i)
+        listed.append(SearchDlg->ResultListBox->item(i)->text());
+    QCOMPARE(listed, entries);
+    QCOMPARE(QByteArray::fromStdString(SearchDlg->Results.front()), firstRecord);
+
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    QString shown;
+    QStringList red;
+    viewVerse([&] {
+        shown = ViewVerseDlg->VerseEdit->toPlainText();
+        red = redRuns(*ViewVerseDlg->VerseEdit->document());
+        ViewVerseDlg->CloseBtn->click();
+    });
+    // The document ends with a blank before its paragraph mark.
+    QCOMPARE(shown, firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' ');
+    QCOMPARE(red, firstRed);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestSearchDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_searchdialog.moc"
