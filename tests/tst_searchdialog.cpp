@@ -167,6 +167,20 @@ void viewVerse(const std::function<void()> &answer)
     answerDialog(ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
 }
 
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The texts of the runs drawn in red.
 QStringList redRuns(const QTextDocument &document)
 {
@@ -345,6 +359,9 @@ void TestSearchDialog::searchesWholeBook()
     }
     QCOMPARE(dialogState(), resultsState(expected.size()));
     QCOMPARE(SearchDlg->ResultListBox->count(), int(expected.size()));
+    // The list's layout holds every entry once the search is over.
+    QListWidget *list = SearchDlg->ResultListBox;
+    QCOMPARE(list->visualItemRect(list->item(list->count() - 1)).top(), 16 * (list->count() - 1));
     // Each entry names its hit's chapter and verse.
     for (int i : {0, int(expected.size()) - 1}) {
         const std::string &record = expected[std::size_t(i)];
@@ -402,11 +419,16 @@ void TestSearchDialog::statesOfASearch()
     const std::vector<std::string> expected = expectedRecords("light");
     QVERIFY(expected.size() > 1);
     QStringList seen;
+    PaintCounter labelPaints(SearchDlg->ResultLabel);
+    int paintsDuringSearch = 0;
     runSearch(QStringLiteral("light"), [&] {
         const QString state = dialogState();
         if (seen.isEmpty() || seen.last() != state)
             seen.append(state);
+        paintsDuringSearch = labelPaints.count;
     });
+    // The running count is drawn while the search goes on.
+    QVERIFY(paintsDuringSearch > 1);
     // None. until the first hit, then the running count.
     QCOMPARE(seen.first(), searchingState(QStringLiteral("None.")));
     QCOMPARE(seen.at(1), searchingState(QStringLiteral("1")));
