@@ -7,6 +7,7 @@
 #include "GotoChapterDialog.h"
 #include "Main.h"
 #include "MessageBoxProbe.h"
+#include "ModalAnswer.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
 #include "ShowCommand.h"
@@ -75,11 +76,7 @@ void dragSplitterBar(const QList<int> &barPositions)
 // pressed, or Cancel when chapter is empty.
 void runGotoCommand(const QString &chapter, const QString &verse)
 {
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        if (QApplication::activeModalWidget() != GotoChapterDlg)
-            return;
-        answer.stop();
+    answerModal(GotoChapterDlg, [] { QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton); }, [&] {
         if (chapter.isEmpty()) {
             GotoChapterDlg->CancelBtn->click();
             return;
@@ -88,8 +85,6 @@ void runGotoCommand(const QString &chapter, const QString &verse)
         GotoChapterDlg->VerseEdit->setText(verse);
         GotoChapterDlg->GoBtn->click();
     });
-    answer.start(10);
-    QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton);
 }
 
 
@@ -98,11 +93,7 @@ void runGotoCommand(const QString &chapter, const QString &verse)
 // when it picks -1. An empty text is Cancel at once, the dialog untouched.
 void runSearchCommand(const QString &text, const std::function<int(std::vector<std::string> &)> &choose)
 {
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        if (QApplication::activeModalWidget() != SearchDlg)
-            return;
-        answer.stop();
+    answerModal(SearchDlg, [] { QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton); }, [&] {
         if (text.isEmpty()) {
             SearchDlg->CancelBtn->click();
             return;
@@ -118,8 +109,6 @@ void runSearchCommand(const QString &text, const std::function<int(std::vector<s
         SearchDlg->ResultListBox->setCurrentRow(hit);
         SearchDlg->GotoBtn->click();
     });
-    answer.start(10);
-    QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton);
 }
 } // namespace
 

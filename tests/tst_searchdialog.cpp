@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Cp1252.h"
 #include "ResourceStore.h"
+#include "ModalAnswer.h"
 #include "SearchDialog.h"
 #include "ViewVerseDialog.h"
 
@@ -142,29 +143,14 @@ void runSearch(const QString &text, const std::function<void()> &duringSearch = 
     QTest::mouseClick(SearchDlg->FindBtn, Qt::LeftButton);
 }
 
-// Runs open, which shows the dialog modally, and answer once the dialog is
-// up; returns when the dialog has closed.
-void answerDialog(QDialog *dialog, const std::function<void()> &open, const std::function<void()> &answer)
-{
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (QApplication::activeModalWidget() != dialog)
-            return;
-        poll.stop();
-        answer();
-    });
-    poll.start(10);
-    open();
-}
-
 void execDialog(QDialog *dialog, const std::function<void()> &answer)
 {
-    answerDialog(dialog, [dialog] { dialog->exec(); }, answer);
+    answerModal(dialog, [dialog] { dialog->exec(); }, answer);
 }
 
 void viewVerse(const std::function<void()> &answer)
 {
-    answerDialog(ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
+    answerModal(ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
 }
 
 class PaintCounter : public QObject
