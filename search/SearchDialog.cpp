@@ -24,6 +24,7 @@ TSearchDlg *SearchDlg = nullptr;
 namespace {
 
 constexpr char FieldDelimiter = '|';
+constexpr int FrameMilliseconds = 16;
 const QString ResetCaption = QStringLiteral("&Reset");
 const QString StopCaption = QStringLiteral("&Stop");
 
@@ -181,13 +182,27 @@ void TSearchDlg::FindBtnClick(QObject *)
 
         if (isHit(line))
             addResult(chapter, verse, text);
-        QCoreApplication::processEvents();
+        pumpMessages();
         if (StopRequested)
             break;
         if (ResultListBox->count() > 0)
             ResultLabel->setText(QString::number(ResultListBox->count()));
     }
     leaveSearchingState(searchText);
+}
+
+void TSearchDlg::pumpMessages()
+{
+    // Drawing the window after every line would cost more than the search
+    // itself: events are handled every time, but the window, whose updates
+    // are off during the search, is drawn once per frame.
+    if (!m_sinceDrawn.isValid() || m_sinceDrawn.elapsed() >= FrameMilliseconds) {
+        setUpdatesEnabled(true);
+        repaint();
+        setUpdatesEnabled(false);
+        m_sinceDrawn.restart();
+    }
+    QCoreApplication::processEvents();
 }
 
 bool TSearchDlg::isHit(const std::string &line)
@@ -224,6 +239,8 @@ void TSearchDlg::enterSearchingState()
     ResetBtn->setText(StopCaption);
     Animate->show();
     m_findAnimation->start();
+    // The searching state is drawn at the first line.
+    m_sinceDrawn.invalidate();
 }
 
 void TSearchDlg::leaveSearchingState(const QString &searchText)
@@ -248,6 +265,7 @@ void TSearchDlg::leaveSearchingState(const QString &searchText)
     m_findAnimation->stop();
     m_findAnimation->jumpToFrame(0);
     ResetBtn->setText(ResetCaption);
+    setUpdatesEnabled(true);
 
     m_searching = false;
     // Cancel or the close box during the search asked for this.

@@ -10,6 +10,7 @@
 #include "DialogForm.h"
 #include "ZoSearch.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <optional>
@@ -85,11 +86,14 @@ private:
     std::optional<std::string> searchPattern() const;
     // Closes now, or once the running search has ended.
     void closeWhenIdle();
+    // Handles the pending events once, as the search does after every line.
+    void pumpMessages();
 
     QMovie *m_findAnimation = nullptr;
     // The result glyph with its white pixels transparent, so that they show
     // the entry's background.
     QImage m_resultGlyph;
+    QElapsedTimer m_sinceDrawn;
     bool m_searching = false;
     bool m_closeRequested = false;
 };

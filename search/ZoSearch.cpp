@@ -2,14 +2,15 @@
 
 namespace {
 
-std::string upperCaseAscii(std::string_view text)
+// Copies text into target, reusing target's buffer, with 'a'..'z' made
+// upper case.
+void assignUpperCaseAscii(std::string &target, std::string_view text)
 {
-    std::string upper(text);
-    for (char &c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 0x20);
+    target.assign(text);
+    for (char &c : target) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(byte - 'a' < 26u ? byte - 0x20 : byte);
     }
-    return upper;
 }
 
 // The byte at a 1-based position.
@@ -22,7 +23,7 @@ inline unsigned char byteAt(const std::string &s, std::int32_t position)
 
 void TTZoSearch::SetPattern(std::string_view pattern)
 {
-    FPattern = upperCaseAscii(pattern);
+    assignUpperCaseAscii(FPattern, pattern);
     FPatLen = static_cast<std::int32_t>(FPattern.size());
     if (FPatLen == 0)
         return;
@@ -39,7 +40,7 @@ void TTZoSearch::SetPattern(std::string_view pattern)
 
 std::int32_t TTZoSearch::SetText(std::string_view text)
 {
-    FText = upperCaseAscii(text);
+    assignUpperCaseAscii(FText, text);
     FTextLen = static_cast<std::int32_t>(FText.size());
     FFound = false;
     if (FTextLen < FPatLen)

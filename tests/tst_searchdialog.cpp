@@ -8,6 +8,7 @@
 #include "SearchDialog.h"
 #include "ViewVerseDialog.h"
 
+#include <QElapsedTimer>
 #include <QMovie>
 #include <QTest>
 #include <QTextBlock>
@@ -407,14 +408,22 @@ void TestSearchDialog::statesOfASearch()
     QStringList seen;
     PaintCounter labelPaints(SearchDlg->ResultLabel);
     int paintsDuringSearch = 0;
+    int slowLines = 3;
     runSearch(QStringLiteral("light"), [&] {
         const QString state = dialogState();
         if (seen.isEmpty() || seen.last() != state)
             seen.append(state);
         paintsDuringSearch = labelPaints.count;
+        // A few lines that take longer than a frame, as on a busy machine:
+        // the window is drawn after each of them.
+        if (slowLines-- > 0) {
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 20) {
+            }
+        }
     });
-    // The running count is drawn while the search goes on.
-    QVERIFY(paintsDuringSearch > 1);
+    QVERIFY2(paintsDuringSearch >= 3, qPrintable(QString::number(paintsDuringSearch)));
     // None. until the first hit, then the running count.
     QCOMPARE(seen.first(), searchingState(QStringLiteral("None.")));
     QCOMPARE(seen.at(1), searchingState(QStringLiteral("1")));
