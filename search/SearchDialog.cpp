@@ -147,9 +147,6 @@ TSearchDlg::TSearchDlg(QWidget *parent)
 
 void TSearchDlg::FormCreate(QObject *)
 {
-    VerseLines.clear();
-    Results.clear();
-    ChapterNames.clear();
     GotoRequested = false;
     // Without the index the dialog still works; every search finds nothing.
     // The failure is reported once, now, and start-up goes on.
@@ -448,40 +445,23 @@ std::string ExtractField(std::string_view line, char delimiter, int n)
     return field;
 }
 
-namespace {
-
-char upperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
-}
-
-// Where find first occurs in text, ASCII case ignored, or npos.
-std::size_t findNoCase(std::string_view text, std::string_view find)
-{
-    if (find.empty() || text.size() < find.size())
-        return std::string_view::npos;
-    for (std::size_t start = 0; start + find.size() <= text.size(); ++start) {
-        std::size_t i = 0;
-        while (i < find.size() && upperAscii(text[start + i]) == upperAscii(find[i]))
-            ++i;
-        if (i == find.size())
-            return start;
-    }
-    return std::string_view::npos;
-}
-
-} // namespace
-
 std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement)
 {
+    // The search's own matcher, so that the viewer marks exactly what the
+    // search matched. Continuing its scan after a match is searching the
+    // rest of the text.
+    TTZoSearch finder;
+    finder.SetPattern(find);
     std::string out;
-    std::string_view rest = text;
-    for (std::size_t at = findNoCase(rest, find); at != std::string_view::npos; at = findNoCase(rest, find)) {
-        out.append(rest.substr(0, at));
+    std::size_t restStart = 0;
+    for (std::int32_t position = finder.SetText(text); position != 0;
+         position = finder.FindNext()) {
+        const std::size_t matchStart = static_cast<std::size_t>(position - 1);
+        out.append(text.substr(restStart, matchStart - restStart));
         out.append(replacement);
-        rest.remove_prefix(at + find.size());
+        restStart = matchStart + find.size();
     }
-    out.append(rest);
+    out.append(text.substr(restStart));
     return out;
 }
 
