@@ -297,10 +297,19 @@ void TMainForm::SearchBtnClick(QObject *)
 
 void TMainForm::InformationBtnClick(QObject *)
 {
-    if (!ListView1->Selected())
+    const QTreeWidgetItem *selected = ListView1->Selected();
+    if (!selected)
         return;
-    InformationDlg->exec();
-    InformationBtn->ClearHotState();
+    // The name as the row holds it, a trailing blank and all.
+    const QString name = selected->text(1);
+    try {
+        InformationDlg->LoadInformation(name, selected->text(0));
+        InformationDlg->exec();
+        InformationBtn->ClearHotState();
+    } catch (const std::exception &) {
+        QMessageBox::information(this, QStringLiteral("Information"),
+                                 QStringLiteral("Failed to display information for surah : ") + name);
+    }
 }
 
 void TMainForm::GotoBtnClick(QObject *)

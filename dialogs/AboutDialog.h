@@ -1,10 +1,13 @@
 #pragma once
 
-// The about box: the program's title, version, team and credits.
+// The about box: the program's title, version, team and credits beside its
+// emblem.
 
 #include "ui_AboutDialog.h"
 
 #include "DialogForm.h"
+
+#include <QByteArrayView>
 
 class TAboutDlg : public TDialogForm, public Ui::TAboutDlg
 {
@@ -12,7 +15,14 @@ class TAboutDlg : public TDialogForm, public Ui::TAboutDlg
 
 public:
     explicit TAboutDlg(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
+
+// Shows the JPEG picture in image, which takes the picture's size. A picture
+// that does not decode leaves image empty. Returns whether it decoded.
+bool showJpeg(QLabel &image, QByteArrayView jpeg);
 
 // The one instance, created at start-up and shown again on every use.
 extern TAboutDlg *AboutDlg;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The chapter information dialog: the introduction of one chapter.
+// The chapter information dialog: the introduction of one chapter, under a
+// heading that names it.
 
 #include "ui_InformationDialog.h"
 
@@ -12,6 +13,18 @@ class TInformationDlg : public TDialogForm, public Ui::TInformationDlg
 
 public:
     explicit TInformationDlg(QWidget *parent = nullptr);
+
+    // Names the chapter in the heading and shows its introduction, the
+    // embedded rich-text resource "i" + Number, in place of what the view
+    // held. Throws ResourceStore::ResourceNotFound when there is no such
+    // introduction, and std::runtime_error("Failed to Load Stream") when it
+    // cannot be read; the heading is already set then, the view untouched.
+    void LoadInformation(const QString &Name, const QString &Number);
+
+    void CloseBtnClick(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

@@ -5,11 +5,14 @@
 #include "Application.h"
 #include "Cp1252.h"
 #include "GotoChapterDialog.h"
+#include "InformationDialog.h"
 #include "Main.h"
 #include "MessageBoxProbe.h"
 #include "ModalAnswer.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
+#include "ResourceStore.h"
+#include "RichText.h"
 #include "ShowCommand.h"
 #include "SearchDialog.h"
 #include "Startup.h"
@@ -24,6 +27,7 @@
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <functional>
 #include <stdexcept>
@@ -110,6 +114,38 @@ void runSearchCommand(const QString &text, const std::function<int(std::vector<s
         SearchDlg->GotoBtn->click();
     });
 }
+// What the information dialog showed, if it was shown.
+struct InformationShown
+{
+    bool shown = false;
+    QString heading;
+    QString text;
+    QTextCharFormat firstFormat;
+};
+
+// Runs trigger, which may show the information dialog, and closes the
+// dialog with its Close button once it is up.
+InformationShown runInformationCommand(const std::function<void()> &trigger)
+{
+    InformationShown seen;
+    answerModal(InformationDlg, trigger, [&] {
+        seen.shown = true;
+        seen.heading = InformationDlg->SurahLabel->text();
+        seen.text = InformationDlg->RichEdit1->toPlainText();
+        seen.firstFormat = InformationDlg->RichEdit1->document()->firstBlock().begin().fragment().charFormat();
+        InformationDlg->CloseBtn->click();
+    });
+    return seen;
+}
+
+// The introduction as the rich-text reader shows it on its own.
+QString introductionText(int number)
+{
+    QTextDocument document;
+    loadRichText(document,
+                 ResourceStore::load(ResourceStore::RT_HTML, "I" + std::to_string(number)).toStdString());
+    return document.toPlainText();
+}
 } // namespace
 
 class TestMainForm : public QObject
@@ -148,6 +184,10 @@ private slots:
     void searchGotoBringsHitToTop();
     void searchGotoOfNoChapterWarns_data();
     void searchGotoOfNoChapterWarns();
+    void informationShowsSelectedChapter_data();
+    void informationShowsSelectedChapter();
+    void informationWithoutIntroductionReports();
+    void informationWithoutSelectedRowDoesNothing();
     void minimisedStartShowsOnRestore();
 
 private:
@@ -828,6 +868,108 @@ void TestMainForm::searchGotoOfNoChapterWarns()
     // The dialog keeps its hits for the next use.
     QVERIFY(!SearchDlg->Results.empty());
     QVERIFY(SearchDlg->GotoBtn->isEnabled());
+}
+
+void TestMainForm::informationShowsSelectedChapter_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("fromMenu");
+
+    QTest::newRow("row 7 from the toolbar") << 7 << false;
+    QTest::newRow("row 7 from the menu") << 7 << true;
+    QTest::newRow("the home row") << 0 << true;
+    QTest::newRow("a name ending in a blank") << 1 << false;
+}
+
+void TestMainForm::informationShowsSelectedChapter()
+{
+    QFETCH(int, row);
+    QFETCH(bool, fromMenu);
+
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
+    MainForm->ListView1->SelectRow(item);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    makeHot(MainForm->InformationBtn);
+
+    const InformationShown seen = runInformationCommand([&] {
+        if (fromMenu)
+            MainForm->MainInformation->trigger();
+        else
+            QTest::mouseClick(MainForm->InformationBtn, Qt::LeftButton);
+    });
+
+    QVERIFY(seen.shown);
+    // The Arabic-name column exactly as the row holds it.
+    QCOMPARE(seen.heading, item->text(1));
+    if (row == 1)
+        QVERIFY(seen.heading.endsWith(u' '));
+    QCOMPARE(seen.text, introductionText(row));
+    if (row == 7)
+        QVERIFY(seen.text.startsWith(QStringLiteral("Name\n")));
+    if (row == 0)
+        QVERIFY(seen.text.contains(QStringLiteral("Introduction\n")));
+    QCOMPARE(seen.firstFormat.fontWeight(), int(QFont::Bold));
+    QVERIFY(seen.firstFormat.fontUnderline());
+    QCOMPARE(seen.firstFormat.foreground().color(), QColor(128, 128, 0));
+
+    QVERIFY(!MainForm->InformationBtn->IsHot());
+    QCOMPARE(selectedRow(), row);
+    QCOMPARE(requests.count(), 0);
+}
+
+void TestMainForm::informationWithoutIntroductionReports()
+{
+    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(1);
+    MainForm->ListView1->SelectRow(item);
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    // A chapter number without an introduction, without the page request
+    // that a changed row would otherwise raise.
+    {
+        const QSignalBlocker quiet(MainForm->ListView1);
+        item->setText(0, QStringLiteral("999"));
+    }
+    makeHot(MainForm->InformationBtn);
+
+    MessageBoxProbe message;
+    const InformationShown seen =
+        runInformationCommand([] { QTest::mouseClick(MainForm->InformationBtn, Qt::LeftButton); });
+    {
+        const QSignalBlocker quiet(MainForm->ListView1);
+        item->setText(0, QStringLiteral("1"));
+    }
+
+    QVERIFY(!seen.shown);
+    QVERIFY(message.seen);
+    QCOMPARE(message.title, QString("Information"));
+    QCOMPARE(message.text, QStringLiteral("Failed to display information for surah : ") + item->text(1));
+    QVERIFY(message.text.endsWith(u' '));
+    QCOMPARE(message.icon, QMessageBox::Information);
+    QCOMPARE(message.buttons, QStringList{"OK"});
+    QCOMPARE(selectedRow(), 1);
+}
+
+void TestMainForm::informationWithoutSelectedRowDoesNothing()
+{
+    QTreeWidgetItem *item = MainForm->ListView1->Selected();
+    QVERIFY(item);
+    {
+        const QSignalBlocker quiet(MainForm->ListView1);
+        item->setSelected(false);
+    }
+    QVERIFY(!MainForm->ListView1->Selected());
+
+    MessageBoxProbe noMessage;
+    const InformationShown seen = runInformationCommand([] { MainForm->MainInformation->trigger(); });
+    QCoreApplication::processEvents();
+    {
+        const QSignalBlocker quiet(MainForm->ListView1);
+        item->setSelected(true);
+    }
+    QVERIFY(!seen.shown);
+    QVERIFY(!noMessage.seen);
 }
 
 void TestMainForm::minimisedStartShowsOnRestore()

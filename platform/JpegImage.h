@@ -1,0 +1,13 @@
+#pragma once
+
+// JPEG (JFIF) pictures decoded with libjpeg, as the pictures stored with the
+// window layouts are.
+
+#include <QByteArrayView>
+#include <QImage>
+
+// The picture in data, in 24-bit RGB. A null image when data is not a whole,
+// sound JPEG: libjpeg's errors count, and so do its warnings about corrupt
+// data (a stream cut short, a damaged scan), so a damaged picture is never
+// shown half decoded. Never throws.
+QImage decodeJpeg(QByteArrayView data);

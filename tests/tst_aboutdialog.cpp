@@ -1,0 +1,283 @@
+// The about box: its layout, its keys, the credits memo that takes nothing,
+// and its emblem, a JPEG read by libjpeg, with damaged pictures beside it.
+
+#include "AboutDialog.h"
+#include "Application.h"
+#include "JpegImage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+QByteArray emblemJpeg()
+{
+    QFile file(QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString focusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// The position of the first marker of that kind (0xFF, code) in a JPEG.
+qsizetype markerAt(const QByteArray &jpeg, unsigned char code)
+{
+    return jpeg.indexOf(QByteArray("\xFF", 1) + char(code));
+}
+
+} // namespace
+
+class TestAboutDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AboutDlg = new TAboutDlg; }
+    void cleanupTestCase() { delete AboutDlg; }
+
+    void layoutAsStored();
+    void titleAndTeam();
+    void creditsFitTheMemo();
+    void keysAndFocus();
+    void emblemDecodesWithLibjpeg();
+    void damagedPictures_data();
+    void damagedPictures();
+    void anyDamagedByteIsSurvived();
+};
+
+void TestAboutDialog::layoutAsStored()
+{
+    TAboutDlg *dialog = AboutDlg;
+    QCOMPARE(dialog->windowTitle(), QString("About"));
+    QCOMPARE(dialog->size(), QSize(305, 293));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+
+    QCOMPARE(dialog->Panel1->geometry(), QRect(9, 7, 85, 85));
+    QCOMPARE(dialog->Panel1->frameShadow(), QFrame::Raised);
+    QCOMPARE(dialog->Panel1InnerBevel->frameShadow(), QFrame::Sunken);
+    QCOMPARE(dialog->Image1->parentWidget(), dialog->Panel1);
+    QCOMPARE(dialog->Image1->geometry(), QRect(2, 2, 81, 81));
+    QCOMPARE(dialog->Image1->pixmap().size(), QSize(81, 81));
+
+    QCOMPARE(dialog->Bevel1->geometry(), QRect(8, 96, 289, 2));
+    QCOMPARE(dialog->Bevel2->geometry(), QRect(8, 128, 289, 2));
+    QCOMPARE(dialog->Bevel3->geometry(), QRect(8, 256, 289, 2));
+    QCOMPARE(dialog->InfoMemo->geometry(), QRect(8, 136, 289, 113));
+    QCOMPARE(dialog->OKBtn->geometry(), QRect(222, 264, 75, 25));
+    QCOMPARE(dialog->OKBtn->text(), QString("&OK"));
+
+    QPlainTextEdit *memo = dialog->InfoMemo;
+    QVERIFY(!memo->isEnabled());
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+    QCOMPARE(QFontInfo(memo->font()).pixelSize(), 11);
+}
+
+void TestAboutDialog::titleAndTeam()
+{
+    TAboutDlg *dialog = AboutDlg;
+    // Every label takes the size of its text.
+    for (QLabel *label : {dialog->Label1, dialog->Label2, dialog->Label6, dialog->Label4, dialog->Label3, dialog->Label5})
+        QCOMPARE(label->size(), label->sizeHint());
+
+    QCOMPARE(dialog->Label1->text() + dialog->Label2->text(), QString("VELMORA"));
+    QCOMPARE(dialog->Label6->text(), QString("English Translation"));
+    // The title's two lines and the words under them share one centre.
+    const QList<std::pair<QLabel *, int>> title{{dialog->Label1, 11}, {dialog->Label2, 35}, {dialog->Label6, 61}};
+    for (const auto &[label, top] : title) {
+        QCOMPARE(label->y(), top);
+        QVERIFY2(qAbs(label->geometry().center().x() - 201) <= 1, qPrintable(label->objectName()));
+        QVERIFY(label->font().bold());
+    }
+    QCOMPARE(QFontInfo(dialog->Label1->font()).pixelSize(), 24);
+    QCOMPARE(QFontInfo(dialog->Label2->font()).pixelSize(), 24);
+    QCOMPARE(QFontInfo(dialog->Label6->font()).pixelSize(), 13);
+    QCOMPARE(textColour(dialog->Label1), QColor(Qt::black));
+    QCOMPARE(textColour(dialog->Label2), QColor(128, 0, 0));
+    // All of the title lies right of the emblem's panel.
+    QVERIFY(dialog->Label6->x() > dialog->Panel1->geometry().right());
+
+    // The version ends where the line under it ends.
+    QCOMPARE(dialog->Label4->text(), QString("Version 1.0"));
+    QCOMPARE(dialog->Label4->y(), 80);
+    QCOMPARE(dialog->Label4->geometry().right(), dialog->Bevel1->geometry().right());
+    QCOMPARE(textColour(dialog->Label4), QColor(128, 128, 128));
+
+    QCOMPARE(dialog->Label3->text(), QString("Development Team :"));
+    QCOMPARE(dialog->Label3->pos(), QPoint(8, 107));
+    QCOMPARE(dialog->Label5->y(), 107);
+    QVERIFY(dialog->Label5->x() >= 111);
+    QVERIFY(dialog->Label5->x() > dialog->Label3->geometry().right());
+    QVERIFY(dialog->Label5->geometry().right() <= dialog->Bevel1->geometry().right());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\S.* & .*\\S\\.$")).match(dialog->Label5->text()).hasMatch(),
+             qPrintable(dialog->Label5->text()));
+    QCOMPARE(textColour(dialog->Label3), QColor(Qt::black));
+    QCOMPARE(textColour(dialog->Label5), QColor(Qt::black));
+}
+
+void TestAboutDialog::creditsFitTheMemo()
+{
+    QPlainTextEdit *memo = AboutDlg->InfoMemo;
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QString("Credits & Acknowledgements."));
+    QCOMPARE(lines[1], QString());
+    for (int i = 2; i < 6; ++i) {
+        const QString &line = lines[i];
+        QVERIFY2(line.startsWith(QString(17, u' ') + QStringLiteral("- ")) && !line.at(19).isSpace()
+                     && !line.endsWith(u' '),
+                 qPrintable(line));
+    }
+
+    // Nothing is cut off: the memo neither wraps nor scrolls.
+    AboutDlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(AboutDlg));
+    const QFontMetrics metrics(memo->font());
+    const qreal margins = 2 * memo->document()->documentMargin();
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) + margins <= memo->viewport()->width(), qPrintable(line));
+    QVERIFY(lines.size() * metrics.lineSpacing() + margins <= memo->viewport()->height());
+    AboutDlg->close();
+}
+
+void TestAboutDialog::keysAndFocus()
+{
+    TAboutDlg *dialog = AboutDlg;
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(focusName(), QString("OKBtn"));
+        // The memo takes neither the focus nor a click.
+        QTest::keyClick(dialog, Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("OKBtn"));
+        QTest::mouseClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseDClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        QCOMPARE(focusName(), QString("OKBtn"));
+        QVERIFY(!dialog->InfoMemo->textCursor().hasSelection());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        if (showing == 0) {
+            dialog->close();
+            continue;
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+}
+
+void TestAboutDialog::emblemDecodesWithLibjpeg()
+{
+    const QByteArray jpeg = emblemJpeg();
+    QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
+    const QImage emblem = decodeJpeg(jpeg);
+    QCOMPARE(emblem.size(), QSize(81, 81));
+
+    // Qt's own JPEG reader, as a second opinion: the same picture, give or
+    // take the rounding of the two decoders.
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(expected.size(), QSize(81, 81));
+    int largestDifference = 0;
+    for (int y = 0; y < 81; ++y) {
+        for (int x = 0; x < 81; ++x) {
+            const QRgb got = emblem.pixel(x, y);
+            const QRgb want = expected.pixel(x, y);
+            largestDifference = std::max({largestDifference, qAbs(qRed(got) - qRed(want)),
+                                          qAbs(qGreen(got) - qGreen(want)), qAbs(qBlue(got) - qBlue(want))});
+        }
+    }
+    QVERIFY2(largestDifference <= 2, qPrintable(QString::number(largestDifference)));
+
+    // The box shows exactly what libjpeg decoded.
+    QCOMPARE(AboutDlg->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB888), emblem);
+}
+
+void TestAboutDialog::damagedPictures_data()
+{
+    const QByteArray jpeg = emblemJpeg();
+    const qsizetype scan = markerAt(jpeg, 0xDA);
+    const qsizetype frame = markerAt(jpeg, 0xC0);
+    QVERIFY(scan > 0 && frame > 0);
+
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a JPEG") << QByteArray("GIF89a this is no JPEG at all");
+    QTest::newRow("start of image only") << jpeg.left(2);
+    QTest::newRow("headers without the scan") << jpeg.left(scan);
+    QTest::newRow("cut in the middle of the scan") << jpeg.left(scan + (jpeg.size() - scan) / 2);
+    QTest::newRow("end of image missing") << jpeg.left(jpeg.size() - 2);
+    QByteArray noWidth = jpeg;
+    noWidth[frame + 7] = 0;
+    noWidth[frame + 8] = 0;
+    QTest::newRow("frame of width 0") << noWidth;
+    QByteArray twelveBits = jpeg;
+    twelveBits[frame + 4] = 12;
+    QTest::newRow("12-bit samples") << twelveBits;
+    QByteArray noHuffmanTables = jpeg;
+    for (qsizetype at = markerAt(noHuffmanTables, 0xC4); at >= 0; at = markerAt(noHuffmanTables, 0xC4))
+        noHuffmanTables[at + 1] = char(0xFE); // a comment in its place
+    QTest::newRow("Huffman tables missing") << noHuffmanTables;
+    QByteArray restartInScan = jpeg;
+    restartInScan.insert(scan + (jpeg.size() - scan) / 2, QByteArray("\xFF\xD0", 2));
+    QTest::newRow("stray restart marker") << restartInScan;
+}
+
+void TestAboutDialog::damagedPictures()
+{
+    QFETCH(QByteArray, data);
+
+    QVERIFY(decodeJpeg(data).isNull());
+
+    // The box loses its picture rather than showing part of one.
+    TAboutDlg dialog;
+    QVERIFY(!dialog.Image1->pixmap().isNull());
+    QVERIFY(!showJpeg(*dialog.Image1, data));
+    QVERIFY(dialog.Image1->pixmap().isNull());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.grab().isNull());
+}
+
+// Every single byte of the emblem spoilt in turn: each decodes to a whole
+// picture or to none, and nothing crashes.
+void TestAboutDialog::anyDamagedByteIsSurvived()
+{
+    const QByteArray jpeg = emblemJpeg();
+    int refused = 0;
+    for (qsizetype at = 0; at < jpeg.size(); ++at) {
+        QByteArray damaged = jpeg;
+        damaged[at] = char(damaged[at] ^ 0x5A);
+        const QImage picture = decodeJpeg(damaged);
+        if (picture.isNull())
+            ++refused;
+        else
+            QVERIFY(!picture.size().isEmpty());
+    }
+    // Spoilt markers and headers are refused, not only the cut-off files.
+    QVERIFY(refused > 0);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestAboutDialog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_aboutdialog.moc"
