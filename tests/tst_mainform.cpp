@@ -2,6 +2,7 @@
 // the view controls, the keyboard and the default error report, through the
 // real page view and the real embedded pages.
 
+#include "AboutDialog.h"
 #include "Application.h"
 #include "Cp1252.h"
 #include "GotoChapterDialog.h"
@@ -188,6 +189,7 @@ private slots:
     void informationShowsSelectedChapter();
     void informationWithoutIntroductionReports();
     void informationWithoutSelectedRowDoesNothing();
+    void aboutLeavesMainWindowAsItWas();
     void minimisedStartShowsOnRestore();
 
 private:
@@ -970,6 +972,43 @@ void TestMainForm::informationWithoutSelectedRowDoesNothing()
     }
     QVERIFY(!seen.shown);
     QVERIFY(!noMessage.seen);
+}
+
+void TestMainForm::aboutLeavesMainWindowAsItWas()
+{
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(4));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    makeHot(MainForm->HelpBtn);
+
+    bool shown = false;
+    QPoint centre;
+    QWidget *focus = nullptr;
+    bool openAfterEsc = false;
+    bool closedByEnter = false;
+    answerModal(AboutDlg, [] { MainForm->MainAbout->trigger(); }, [&] {
+        shown = true;
+        centre = AboutDlg->frameGeometry().center();
+        focus = QApplication::focusWidget();
+        QTest::keyClick(AboutDlg, Qt::Key_Escape);
+        openAfterEsc = AboutDlg->isVisible();
+        QTest::keyClick(AboutDlg, Qt::Key_Return);
+        closedByEnter = !AboutDlg->isVisible();
+        AboutDlg->reject(); // closed in any case, so that a failure cannot hang the test
+    });
+
+    QVERIFY(shown);
+    QCOMPARE(centre, AboutDlg->screen()->availableGeometry().center());
+    QCOMPARE(focus, AboutDlg->OKBtn);
+    QVERIFY(openAfterEsc);
+    QVERIFY(closedByEnter);
+    QVERIFY(!AboutDlg->isVisible());
+    QCOMPARE(selectedRow(), 4);
+    QCOMPARE(requests.count(), 0);
+    QCOMPARE(browser->url(), QUrl(pageAddress(4)));
+    QVERIFY(MainForm->HelpBtn->IsHot());
+    MainForm->HelpBtn->ClearHotState();
 }
 
 void TestMainForm::minimisedStartShowsOnRestore()
