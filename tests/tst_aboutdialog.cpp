@@ -3,6 +3,7 @@
 
 #include "AboutDialog.h"
 #include "Application.h"
+#include "FocusName.h"
 #include "JpegImage.h"
 
 #include <QBuffer>
@@ -16,12 +17,6 @@ QByteArray emblemJpeg()
 {
     QFile file(QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString focusName()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
 }
 
 QColor textColour(const QLabel *label)

@@ -2,6 +2,7 @@
 // accepts and reports, and what it hands back to the main window.
 
 #include "Application.h"
+#include "FocusName.h"
 #include "GotoChapterDialog.h"
 #include "MessageBoxProbe.h"
 
@@ -46,12 +47,6 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 void type(const QString &text)
 {
     QTest::keyClicks(static_cast<QWidget *>(nullptr), text);
-}
-
-QString focusName()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
 }
 
 QString focusSelection()

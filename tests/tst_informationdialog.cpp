@@ -2,9 +2,10 @@
 // introductions it shows, whole, from their start and in place of the last.
 
 #include "Application.h"
+#include "FocusName.h"
 #include "InformationDialog.h"
+#include "IntroductionText.h"
 #include "ResourceStore.h"
-#include "RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -12,20 +13,6 @@
 #include <QTextBlock>
 
 namespace {
-
-// The introduction as the rich-text reader shows it on its own.
-QString introductionText(const QString &number)
-{
-    QTextDocument document;
-    loadRichText(document, ResourceStore::load(ResourceStore::RT_HTML, "I" + number.toStdString()).toStdString());
-    return document.toPlainText();
-}
-
-QString focusName()
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus ? focus->objectName() : QString();
-}
 
 // Whether the view, scrolled as it is, shows the block from top to bottom.
 bool showsWhole(const QTextEdit *view, const QTextBlock &block)

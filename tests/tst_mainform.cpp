@@ -7,13 +7,12 @@
 #include "Cp1252.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
+#include "IntroductionText.h"
 #include "Main.h"
 #include "MessageBoxProbe.h"
 #include "ModalAnswer.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
-#include "ResourceStore.h"
-#include "RichText.h"
 #include "ShowCommand.h"
 #include "SearchDialog.h"
 #include "Startup.h"
@@ -137,15 +136,6 @@ InformationShown runInformationCommand(const std::function<void()> &trigger)
         InformationDlg->CloseBtn->click();
     });
     return seen;
-}
-
-// The introduction as the rich-text reader shows it on its own.
-QString introductionText(int number)
-{
-    QTextDocument document;
-    loadRichText(document,
-                 ResourceStore::load(ResourceStore::RT_HTML, "I" + std::to_string(number)).toStdString());
-    return document.toPlainText();
 }
 } // namespace
 
@@ -907,7 +897,7 @@ void TestMainForm::informationShowsSelectedChapter()
     QCOMPARE(seen.heading, item->text(1));
     if (row == 1)
         QVERIFY(seen.heading.endsWith(u' '));
-    QCOMPARE(seen.text, introductionText(row));
+    QCOMPARE(seen.text, introductionText(QString::number(row)));
     if (row == 7)
         QVERIFY(seen.text.startsWith(QStringLiteral("Name\n")));
     if (row == 0)
