@@ -1,7 +1,7 @@
 #include "JpegImage.h"
 
 #include <csetjmp>
-#include <cstdio>
+#include <cstdio> // jpeglib.h uses FILE without declaring it
 
 #include <jpeglib.h>
 
@@ -42,6 +42,7 @@ bool readHeader(jpeg_decompress_struct *decoder, DecoderErrors *errors, const un
 {
     if (setjmp(errors->failed))
         return false;
+    jpeg_create_decompress(decoder);
     jpeg_mem_src(decoder, data, size);
     if (jpeg_read_header(decoder, TRUE) != JPEG_HEADER_OK)
         return false;
@@ -75,7 +76,6 @@ QImage decodeJpeg(QByteArrayView data)
     errors.manager.error_exit = jumpOnError;
     errors.manager.emit_message = noteWarning;
     errors.manager.output_message = printNothing;
-    jpeg_create_decompress(&decoder);
 
     QImage image;
     if (readHeader(&decoder, &errors, reinterpret_cast<const unsigned char *>(data.data()),
@@ -86,6 +86,7 @@ QImage decodeJpeg(QByteArrayView data)
             || errors.corruptData)
             image = QImage();
     }
+    // Safe whether or not the decoder got as far as being created.
     jpeg_destroy_decompress(&decoder);
     return image;
 }
