@@ -4,9 +4,6 @@
 #include "WindowPlacement.h"
 
 #include <QFile>
-#include <QShowEvent>
-
-#include <algorithm>
 
 TAboutDlg *AboutDlg = nullptr;
 
@@ -15,9 +12,6 @@ namespace {
 // The title's two lines and "English Translation" share this centre, in the
 // room right of the emblem.
 constexpr int kTitleCentreX = 201;
-
-// Between a caption and the text that follows it on its line.
-constexpr int kLabelGap = 3;
 
 } // namespace
 
@@ -39,26 +33,17 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     setupUi(this);
     setDialogBorder(this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::reject);
+    setActiveControl(OKBtn);
 
-    // Every label takes the size of its text, in whatever fonts stand in
-    // for the layout's own; the title lines are centred again after that.
-    for (QLabel *label : {Label1, Label2, Label6, Label4, Label3, Label5})
-        label->adjustSize();
+    // The title lines are centred again once they fit their text, and the
+    // version ends where the line under it ends.
+    fitLabelsToText({Label1, Label2, Label6, Label4, Label3, Label5});
     for (QLabel *line : {Label1, Label2, Label6})
         line->move(kTitleCentreX - line->width() / 2, line->y());
-    // The version ends where the line under it ends, and the team's names
-    // follow their caption, however wide the stand-in font draws them.
     Label4->move(Bevel1->geometry().right() + 1 - Label4->width(), Label4->y());
-    Label5->move(std::max(Label5->x(), Label3->geometry().right() + 1 + kLabelGap), Label5->y());
+    keepAfterCaption(Label5, Label3);
 
     QFile emblem(QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
     if (emblem.open(QIODevice::ReadOnly))
         showJpeg(*Image1, emblem.readAll());
-}
-
-void TAboutDlg::showEvent(QShowEvent *event)
-{
-    TDialogForm::showEvent(event);
-    if (!event->spontaneous())
-        OKBtn->setFocus();
 }

@@ -15,9 +15,6 @@ class TAboutDlg : public TDialogForm, public Ui::TAboutDlg
 
 public:
     explicit TAboutDlg(QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // Shows the JPEG picture in image, which takes the picture's size. A picture

@@ -50,10 +50,7 @@ TGotoChapterDlg::TGotoChapterDlg(QWidget *parent)
     setupUi(this);
     setDialogBorder(this);
 
-    // The stored sizes are the original font's; the labels fit their text in
-    // whatever font this desktop puts in its place.
-    for (QLabel *label : {Label1, Label2, Label3})
-        label->adjustSize();
+    fitLabelsToText({Label1, Label2, Label3});
 
     // Numbers need no input method, and without one every character reaches
     // the fields as a key press, where the key filter sees it.

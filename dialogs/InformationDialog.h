@@ -17,14 +17,11 @@ public:
     // Names the chapter in the heading and shows its introduction, the
     // embedded rich-text resource "i" + Number, in place of what the view
     // held. Throws ResourceStore::ResourceNotFound when there is no such
-    // introduction, and std::runtime_error("Failed to Load Stream") when it
-    // cannot be read; the heading is already set then, the view untouched.
+    // introduction; the heading is already set then, the view untouched.
+    // The embedded bytes are in memory and always read whole.
     void LoadInformation(const QString &Name, const QString &Number);
 
     void CloseBtnClick(QObject *Sender);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The one instance, created at start-up and shown again on every use.

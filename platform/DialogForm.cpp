@@ -4,11 +4,15 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
 
 void TDialogForm::showEvent(QShowEvent *event)
 {
     centreOnScreen(this);
     QDialog::showEvent(event);
+    // A spontaneous show is the desktop restoring the window, not a new use.
+    if (!event->spontaneous() && m_activeControl)
+        m_activeControl->setFocus();
 }
 
 void TDialogForm::keyPressEvent(QKeyEvent *event)

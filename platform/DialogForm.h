@@ -9,6 +9,7 @@
 // dialog, and Enter presses only the button that has the focus.
 
 #include <QDialog>
+#include <QPointer>
 
 class TDialogForm : public QDialog
 {
@@ -17,7 +18,14 @@ class TDialogForm : public QDialog
 public:
     using QDialog::QDialog;
 
+    // The control that takes the focus at every showing, whatever had it
+    // when the dialog was last closed, so that Enter always does the same.
+    void setActiveControl(QWidget *control) { m_activeControl = control; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPointer<QWidget> m_activeControl;
 };

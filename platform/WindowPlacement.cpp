@@ -1,8 +1,18 @@
 #include "WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Between a caption and the text that follows it on its line.
+constexpr int kCaptionGap = 4;
+
+} // namespace
 
 void setDialogBorder(QWidget *window)
 {
@@ -25,4 +35,15 @@ void centreOnScreen(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void fitLabelsToText(std::initializer_list<QLabel *> labels)
+{
+    for (QLabel *label : labels)
+        label->adjustSize();
+}
+
+void keepAfterCaption(QWidget *widget, const QWidget *caption)
+{
+    widget->move(std::max(widget->x(), caption->geometry().right() + 1 + kCaptionGap), widget->y());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+
+class QLabel;
 class QWidget;
 
 // Gives the window a dialog border at its present size: a title bar with the
@@ -12,3 +15,13 @@ void setDialogBorder(QWidget *window);
 // they are created once and shown again and again, and the main window may
 // have moved to another screen in between.
 void centreOnScreen(QWidget *window);
+
+// The stored layouts' sizes are those of their original fonts: the labels
+// take the size of their text in whatever font this desktop puts in its
+// place.
+void fitLabelsToText(std::initializer_list<QLabel *> labels);
+
+// Moves widget right, when it has to, so that it starts a small gap after
+// caption, the label in front of it on its line, however wide the stand-in
+// font draws that label.
+void keepAfterCaption(QWidget *widget, const QWidget *caption);

@@ -105,10 +105,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     setupUi(this);
     setDialogBorder(this);
 
-    // The stored sizes are the original font's; the labels fit their text in
-    // whatever font this desktop puts in its place.
-    for (QLabel *label : {Label1, Label2, ResultMessageLabel})
-        label->adjustSize();
+    fitLabelsToText({Label1, Label2, ResultMessageLabel});
     SearchAllCheck->resize(std::max(SearchAllCheck->width(), SearchAllCheck->sizeHint().width()),
                            SearchAllCheck->height());
 

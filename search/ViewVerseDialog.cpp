@@ -12,14 +12,13 @@ TViewVerseDlg::TViewVerseDlg(QWidget *parent)
     setupUi(this);
     setDialogBorder(this);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    setActiveControl(CloseBtn);
 }
 
 void TViewVerseDlg::showEvent(QShowEvent *event)
 {
     TDialogForm::showEvent(event);
-    // Every showing is a new verse: read from its start, Enter closes.
-    if (!event->spontaneous()) {
+    // Every showing is a new verse: read from its start.
+    if (!event->spontaneous())
         VerseEdit->moveCursor(QTextCursor::Start);
-        CloseBtn->setFocus();
-    }
 }

@@ -26,11 +26,13 @@ bool showsWhole(const QTextEdit *view, const QTextBlock &block)
 QString largestIntroduction()
 {
     int largest = 0;
-    for (int number = 1; number <= 114; ++number) {
-        const std::string name = "I" + std::to_string(number);
-        if (ResourceStore::load(ResourceStore::RT_HTML, name).size()
-            > ResourceStore::load(ResourceStore::RT_HTML, "I" + std::to_string(largest)).size())
+    qsizetype largestSize = 0;
+    for (int number = 0; number <= 114; ++number) {
+        const qsizetype size = ResourceStore::load(ResourceStore::RT_HTML, "I" + std::to_string(number)).size();
+        if (size > largestSize) {
             largest = number;
+            largestSize = size;
+        }
     }
     return QString::number(largest);
 }
