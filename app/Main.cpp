@@ -1,7 +1,9 @@
 #include "Main.h"
 
 #include "AboutDialog.h"
+#include "ComServ.h"
 #include "Cp1252.h"
+#include "CustomDoc.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "SearchDialog.h"
@@ -21,6 +23,7 @@
 #include <stdexcept>
 
 TMainForm *MainForm = nullptr;
+TComPtr<TDocHostUIHandler> UIHandler;
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -99,6 +102,8 @@ void TMainForm::connectControls()
 
 void TMainForm::FormCreate(QObject *)
 {
+    // Made directly, not for a client: it does not keep the server running.
+    UIHandler = TComPtr<TDocHostUIHandler>(new TDocHostUIHandler);
     WebBrowser_V11->Navigate(QString::fromUtf16(HomePageAddress));
 }
 
@@ -121,7 +126,8 @@ void TMainForm::TimerTimer(QObject *)
 void TMainForm::FormClose(QObject *)
 {
     // The window closes and the program ends with it; nothing of the run is
-    // kept.
+    // kept. A document still shown keeps the handler until it goes.
+    UIHandler.reset();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -153,6 +159,11 @@ void TMainForm::raiseFormShowOnce()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Other programs may still hold objects this program serves.
+    if (!ComServer().CanClose(this)) {
+        event->ignore();
+        return;
+    }
     FormClose(this);
     QMainWindow::closeEvent(event);
     m_closed = event->isAccepted();
@@ -213,6 +224,21 @@ void TMainForm::WebBrowser_V11NavigateComplete2(QObject *, QObject *, const QStr
     // A page that replaces the one under the mouse leaves no button lit.
     for (TExplorerButton *button : {HomeBtn, BackBtn, ForwardBtn, ChapterBtn, SearchBtn, InformationBtn, GotoBtn, HelpBtn})
         button->ClearHotState();
+    attachUIHandler();
+}
+
+void TMainForm::attachUIHandler()
+{
+    // Whichever navigation completed, it is the document now shown that
+    // consults the handler; a document that takes none keeps the page
+    // engine's defaults.
+    const TComPtr<IUnknown> document = WebBrowser_V11->DocumentObject();
+    if (!document)
+        return;
+    const auto customDoc = TComPtr<ICustomDoc>::Query(document.get());
+    if (!customDoc)
+        return;
+    customDoc->SetUIHandler(UIHandler.get());
 }
 
 // --- View controls ---------------------------------------------------------

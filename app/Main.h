@@ -5,6 +5,7 @@
 // command that changes the chapter selects a row, and the row's change event
 // asks for its page.
 
+#include "IEDocHostUIHandler.h"
 #include "ui_MainForm.h"
 
 #include <QMainWindow>
@@ -76,6 +77,8 @@ protected:
 
 private:
     void connectControls();
+    // Makes the document now shown consult UIHandler (none when it is empty).
+    void attachUIHandler();
     // Home, Back and Forward: unless no row is selected or the selected
     // row's trimmed caption is boundary, selects the row targetRow gives for
     // the selected row's index and gives the focus to button.
@@ -103,3 +106,8 @@ int ExecuteFile(const std::string &FileName, const std::string &Params, const st
 
 // The one main window, created first at start-up.
 extern TMainForm *MainForm;
+
+// The page view's one host UI handler: created with the main window, which
+// holds it until it closes, and attached to every document the view shows.
+// Each document holds it as well, for as long as the document is shown.
+extern TComPtr<TDocHostUIHandler> UIHandler;

@@ -1,16 +1,52 @@
 #include "Application.h"
+#include "ComServ.h"
 #include "Main.h"
 #include "PageEngine.h"
 #include "ShowCommand.h"
 #include "Startup.h"
 
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+QStringList commandLine(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Writes or removes the class registration and ends, without a window (and
+// without needing a display).
+int registerOnly(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    try {
+        ComServer().Initialize();
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    ComServer().SetStartMode(startModeOf(commandLine(argc, argv)));
+    if (ComServer().StartMode() == smRegServer || ComServer().StartMode() == smUnregServer)
+        return registerOnly(argc, argv);
+
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
+    ComServer().Initialize();
 
     CreateWindows();
     const std::unique_ptr<TMainForm> mainForm(MainForm);

@@ -4,6 +4,8 @@
 #include "ErrorReport.h"
 #include "ResSchemeHandler.h"
 
+#include <QContextMenuEvent>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -54,6 +56,22 @@ QWebEngineProfile *resProfile()
         return p;
     }();
     return profile;
+}
+
+// The kind of menu the page engine was about to show.
+DWORD contextMenuKind(const QWebEngineContextMenuRequest *request)
+{
+    if (!request)
+        return CONTEXT_MENU_DEFAULT;
+    if (request->linkUrl().isValid())
+        return CONTEXT_MENU_ANCHOR;
+    if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+        return CONTEXT_MENU_IMAGE;
+    if (request->isContentEditable())
+        return CONTEXT_MENU_CONTROL;
+    if (!request->selectedText().isEmpty())
+        return CONTEXT_MENU_TEXTSELECT;
+    return CONTEXT_MENU_DEFAULT;
 }
 
 } // namespace
@@ -111,10 +129,31 @@ void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     m_readyState = READYSTATE_COMPLETE;
     ++m_documentNumber;
+    // A new document, with no handler until its owner attaches one.
+    m_customDoc = TComPtr<TCustomDoc>(new TCustomDoc);
     // Called from within the page engine, which a failure must not unwind.
     try {
         emit NavigateComplete2(this, loaded.toString());
     } catch (...) {
         reportCurrentException();
     }
+}
+
+TComPtr<IUnknown> TWebBrowser::DocumentObject() const
+{
+    return TComPtr<IUnknown>::Query(static_cast<ICustomDoc *>(m_customDoc.get()), IID_IUnknown);
+}
+
+void TWebBrowser::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Held for the call: the handler may outlive the document meanwhile.
+    const TComPtr<IDocHostUIHandler> handler = m_customDoc ? m_customDoc->UIHandler() : nullptr;
+    if (handler) {
+        TPoint point{event->globalPos().x(), event->globalPos().y()};
+        if (handler->ShowContextMenu(contextMenuKind(lastContextMenuRequest()), &point, nullptr, nullptr) == S_OK) {
+            event->accept();
+            return;
+        }
+    }
+    QWebEngineView::contextMenuEvent(event);
 }

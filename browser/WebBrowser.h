@@ -3,6 +3,8 @@
 // The page view of the main window. It shows only the program's own pages,
 // served by the res: protocol, and tells its owner when a page is complete.
 
+#include "ComObj.h"
+#include "CustomDoc.h"
 #include "HtmlDocument.h"
 
 #include <QUrl>
@@ -48,6 +50,12 @@ public:
     // Counts the completed navigations: each shows a new document.
     quint64 DocumentNumber() const { return m_documentNumber; }
 
+    // The document now shown as a COM object, or null before the first page
+    // is complete. It asks for ICustomDoc to take a host UI handler, and
+    // goes away (letting go of its handler) when the next page is complete
+    // or the view is destroyed.
+    TComPtr<IUnknown> DocumentObject() const;
+
 signals:
     // Once for every request accepted by Navigate, before it returns.
     void BeforeNavigate2(QObject *pDisp, const QString &URL);
@@ -55,6 +63,11 @@ signals:
     // Once for every completed navigation, on the GUI thread. A failure a
     // handler lets through is shown by the default error report.
     void NavigateComplete2(QObject *pDisp, const QString &URL);
+
+protected:
+    // The document's host UI handler decides first: S_OK means it showed
+    // its own menu, and the page engine shows none.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void startLoad();
@@ -65,4 +78,5 @@ private:
     QUrl m_loadingUrl;
     int m_readyState = READYSTATE_UNINITIALIZED;
     quint64 m_documentNumber = 0;
+    TComPtr<TCustomDoc> m_customDoc;
 };

@@ -1,0 +1,383 @@
+#include "ComBus.h"
+
+#include "ComServ.h"
+#include "Registry.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr QLatin1StringView ClassObjectsPath("/ClassObjects");
+constexpr QLatin1StringView ObjectsPath("/Objects");
+
+std::vector<TInterfaceStub> &interfaceStubs()
+{
+    static std::vector<TInterfaceStub> stubs;
+    return stubs;
+}
+
+const TInterfaceStub *stubOfBusInterface(const QString &busInterface)
+{
+    const auto &stubs = interfaceStubs();
+    const auto found = std::find_if(stubs.begin(), stubs.end(),
+                                    [&](const TInterfaceStub &stub) { return stub.BusInterface == busInterface; });
+    return found == stubs.end() ? nullptr : &*found;
+}
+
+QString introspectionOf(const QString &busInterface, const std::vector<TStubMethod> &methods)
+{
+    QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(busInterface);
+    for (const TStubMethod &method : methods) {
+        xml += QStringLiteral("<method name=\"%1\">\n").arg(method.Name);
+        for (QChar type : method.In)
+            xml += QStringLiteral("<arg type=\"%1\" direction=\"in\"/>\n").arg(type);
+        for (QChar type : method.Out)
+            xml += QStringLiteral("<arg type=\"%1\" direction=\"out\"/>\n").arg(type);
+        xml += QStringLiteral("</method>\n");
+    }
+    return xml + QStringLiteral("</interface>\n");
+}
+
+// Valid as a bus name element or object path element: letters, digits and
+// '_' (and '-' in a bus name), not starting with a digit.
+QString nameElement(QStringView text, bool allowHyphen)
+{
+    QString element;
+    for (QChar c : text) {
+        const bool valid = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'_' || (allowHyphen && c == u'-');
+        element += valid ? c : u'_';
+    }
+    if (element.isEmpty() || element.front().isDigit())
+        element.prepend(u'_');
+    return element;
+}
+
+// One client's references to one object, under one object path.
+struct ClientReferences
+{
+    TComPtr<IUnknown> object;
+    QString client;
+    ULONG references = 1;
+};
+
+// The class objects and the objects clients hold, for every class on the
+// bus. Calls arrive on the GUI thread, between other events.
+class ClassObjectHost : public QDBusVirtualObject
+{
+public:
+    explicit ClassObjectHost(const QDBusConnection &connection)
+        : m_connection(connection)
+    {
+        m_clients.setConnection(m_connection);
+        m_clients.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&m_clients, &QDBusServiceWatcher::serviceUnregistered, this,
+                         [this](const QString &client) { clientLeft(client); });
+        m_connection.registerVirtualObject(ClassObjectsPath, this, QDBusConnection::SubPath);
+        m_connection.registerVirtualObject(ObjectsPath, this, QDBusConnection::SubPath);
+    }
+
+    ~ClassObjectHost() override
+    {
+        for (const auto &[path, classObject] : m_classObjects)
+            m_connection.unregisterService(classObject.busName);
+        m_connection.unregisterObject(ClassObjectsPath, QDBusConnection::UnregisterTree);
+        m_connection.unregisterObject(ObjectsPath, QDBusConnection::UnregisterTree);
+        // Letting the objects go may end the server; nothing is called after.
+        std::map<QString, ClientReferences> held;
+        held.swap(m_held);
+    }
+
+    bool add(TComObjectFactory &factory)
+    {
+        const QString busName = ComBus::BusNameOf(factory.ProgID());
+        const QString path = ComBus::ClassObjectPathOf(factory.ClassName());
+        if (m_classObjects.count(path) || !m_connection.registerService(busName))
+            return false;
+        m_classObjects[path] = {&factory, busName};
+        return true;
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        Q_ASSERT(QThread::currentThread() == thread());
+        if (message.type() != QDBusMessage::MethodCallMessage)
+            return false;
+        const auto classObject = m_classObjects.find(message.path());
+        if (classObject != m_classObjects.end())
+            answerClassObject(message, connection, classObject->second);
+        else
+            answerObject(message, connection);
+        return true;
+    }
+
+    QString introspect(const QString &path) const override
+    {
+        if (m_classObjects.count(path))
+            return introspectionOf(QLatin1StringView(ComBus::ClassFactoryInterface),
+                                   {{QStringLiteral("CreateInstance"), QStringLiteral("s"), QStringLiteral("io"), {}}});
+        const auto held = m_held.find(path);
+        if (held == m_held.end())
+            return {};
+        QString xml = introspectionOf(QLatin1StringView(ComBus::UnknownInterface),
+                                      {{QStringLiteral("AddRef"), {}, QStringLiteral("u"), {}},
+                                       {QStringLiteral("Release"), {}, QStringLiteral("u"), {}},
+                                       {QStringLiteral("QueryInterface"), QStringLiteral("s"), QStringLiteral("i"), {}}});
+        for (const TInterfaceStub &stub : interfaceStubs()) {
+            if (TComPtr<IUnknown>::Query(held->second.object.get(), stub.IID))
+                xml += introspectionOf(stub.BusInterface, stub.Methods);
+        }
+        return xml;
+    }
+
+private:
+    struct ClassObject
+    {
+        TComObjectFactory *factory = nullptr;
+        QString busName;
+    };
+
+    static void reply(const QDBusConnection &connection, const QDBusMessage &message, const QVariantList &results)
+    {
+        connection.send(message.createReply(results));
+    }
+
+    static void fail(const QDBusConnection &connection, const QDBusMessage &message, QDBusError::ErrorType type,
+                     const QString &text)
+    {
+        connection.send(message.createErrorReply(type, text));
+    }
+
+    void answerClassObject(const QDBusMessage &message, const QDBusConnection &connection, const ClassObject &classObject)
+    {
+        if (message.interface() != QLatin1StringView(ComBus::ClassFactoryInterface)
+            || message.member() != QLatin1StringView("CreateInstance"))
+            return fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
+        if (message.signature() != QLatin1StringView("s"))
+            return fail(connection, message, QDBusError::InvalidSignature, QStringLiteral("CreateInstance takes an IID"));
+        const auto iid = TGUID::FromString(message.arguments().at(0).toString());
+        if (!iid)
+            return reply(connection, message, {E_INVALIDARG, QVariant::fromValue(QDBusObjectPath("/"))});
+        void *created = nullptr;
+        const HRESULT result = classObject.factory->CreateInstance(nullptr, *iid, &created);
+        if (result != S_OK)
+            return reply(connection, message, {result, QVariant::fromValue(QDBusObjectPath("/"))});
+        // The client's reference is to the object, whichever interface it
+        // asked for; the one handed out by CreateInstance is let go of.
+        TComPtr<IUnknown> object = TComPtr<IUnknown>::Query(static_cast<IUnknown *>(created), IID_IUnknown);
+        static_cast<IUnknown *>(created)->Release();
+        const QString path = ObjectsPath + u'/' + QString::number(++m_lastObjectNumber);
+        m_held[path] = {object, message.service(), 1};
+        watchClient(message.service());
+        reply(connection, message, {S_OK, QVariant::fromValue(QDBusObjectPath(path))});
+        if (classObject.factory->Instancing() == ciSingleInstance)
+            withdraw(classObject.factory);
+    }
+
+    void answerObject(const QDBusMessage &message, const QDBusConnection &connection)
+    {
+        const auto held = m_held.find(message.path());
+        if (held == m_held.end())
+            return fail(connection, message, QDBusError::UnknownObject, QStringLiteral("No such object"));
+        // A client's references are its own to use.
+        if (held->second.client != message.service())
+            return fail(connection, message, QDBusError::AccessDenied, QStringLiteral("The object belongs to another client"));
+        if (message.interface() == QLatin1StringView(ComBus::UnknownInterface))
+            return answerUnknown(message, connection, held);
+        const TInterfaceStub *stub = stubOfBusInterface(message.interface());
+        void *intf = nullptr;
+        if (!stub || held->second.object->QueryInterface(stub->IID, &intf) != S_OK)
+            return fail(connection, message, QDBusError::UnknownInterface, QStringLiteral("No such interface"));
+        const auto interfaceReference = TComPtr<IUnknown>::Adopt(static_cast<IUnknown *>(intf));
+        const auto method = std::find_if(stub->Methods.begin(), stub->Methods.end(),
+                                         [&](const TStubMethod &m) { return m.Name == message.member(); });
+        if (method == stub->Methods.end())
+            return fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
+        if (message.signature() != method->In)
+            return fail(connection, message, QDBusError::InvalidSignature,
+                        QStringLiteral("%1 takes (%2)").arg(method->Name, method->In));
+        reply(connection, message, method->Call(intf, message.arguments()));
+    }
+
+    void answerUnknown(const QDBusMessage &message, const QDBusConnection &connection,
+                       std::map<QString, ClientReferences>::iterator held)
+    {
+        const QString member = message.member();
+        if (member == QLatin1StringView("AddRef") && message.signature().isEmpty())
+            return reply(connection, message, {++held->second.references});
+        if (member == QLatin1StringView("Release") && message.signature().isEmpty()) {
+            const ULONG left = --held->second.references;
+            reply(connection, message, {left});
+            if (left == 0)
+                m_held.erase(held);
+            return;
+        }
+        if (member == QLatin1StringView("QueryInterface") && message.signature() == QLatin1StringView("s")) {
+            const auto iid = TGUID::FromString(message.arguments().at(0).toString());
+            if (!iid)
+                return reply(connection, message, {E_INVALIDARG});
+            return reply(connection, message,
+                         {TComPtr<IUnknown>::Query(held->second.object.get(), *iid) ? S_OK : E_NOINTERFACE});
+        }
+        fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
+    }
+
+    void watchClient(const QString &client)
+    {
+        if (m_clients.watchedServices().contains(client))
+            return;
+        m_clients.addWatchedService(client);
+        // A client that left before the watch began is not reported by it.
+        if (!m_connection.interface()->isServiceRegistered(client))
+            clientLeft(client);
+    }
+
+    void clientLeft(const QString &client)
+    {
+        m_clients.removeWatchedService(client);
+        std::vector<ClientReferences> released;
+        for (auto held = m_held.begin(); held != m_held.end();) {
+            if (held->second.client == client) {
+                released.push_back(std::move(held->second));
+                held = m_held.erase(held);
+            } else {
+                ++held;
+            }
+        }
+    }
+
+    void withdraw(TComObjectFactory *factory)
+    {
+        for (auto classObject = m_classObjects.begin(); classObject != m_classObjects.end(); ++classObject) {
+            if (classObject->second.factory == factory) {
+                m_connection.unregisterService(classObject->second.busName);
+                m_classObjects.erase(classObject);
+                return;
+            }
+        }
+    }
+
+    QDBusConnection m_connection;
+    QDBusServiceWatcher m_clients;
+    std::map<QString, ClassObject> m_classObjects;
+    std::map<QString, ClientReferences> m_held;
+    quint64 m_lastObjectNumber = 0;
+};
+
+std::unique_ptr<ClassObjectHost> &classObjectHost()
+{
+    static std::unique_ptr<ClassObjectHost> host;
+    return host;
+}
+
+QString serviceFolder()
+{
+    return QDir(xdgDataHome()).filePath(QStringLiteral("dbus-1/services"));
+}
+
+// The command line as the bus reads it, which splits at blanks and
+// understands single quotes.
+QString execArgument(const QString &text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'/' || c == u'.' || c == u'_' || c == u'-' || c == u'+';
+    });
+    if (plain && !text.isEmpty())
+        return text;
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+template <class Action>
+void forEachBusClass(const TComServer &server, Action action)
+{
+    for (const TComObjectFactory *factory : ComClassManager().Factories()) {
+        if (&factory->ComServer() == &server && factory->Instancing() != ciInternal && !factory->ProgID().isEmpty())
+            action(*factory);
+    }
+}
+
+} // namespace
+
+namespace ComBus {
+
+void RegisterInterfaceStub(TInterfaceStub stub)
+{
+    interfaceStubs().push_back(std::move(stub));
+}
+
+QString BusNameOf(const QString &progId)
+{
+    QStringList elements;
+    for (QStringView element : QStringView(progId).split(u'.'))
+        elements.append(nameElement(element, true));
+    return elements.join(u'.');
+}
+
+QString ClassObjectPathOf(const QString &className)
+{
+    return ClassObjectsPath + u'/' + nameElement(className, false);
+}
+
+bool RegisterClassObject(TComObjectFactory &factory)
+{
+    if (factory.Instancing() == ciInternal || factory.ProgID().isEmpty())
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    auto &host = classObjectHost();
+    if (!host)
+        host = std::make_unique<ClassObjectHost>(bus);
+    return host->add(factory);
+}
+
+void RevokeClassObjects()
+{
+    classObjectHost().reset();
+}
+
+QString ServiceFileNameOf(const TComObjectFactory &factory)
+{
+    return QDir(serviceFolder()).filePath(BusNameOf(factory.ProgID()) + QStringLiteral(".service"));
+}
+
+void WriteServiceFiles(const TComServer &server)
+{
+    forEachBusClass(server, [&server](const TComObjectFactory &factory) {
+        if (!QDir().mkpath(serviceFolder()))
+            throw std::runtime_error("The session bus's service folder cannot be created");
+        QSaveFile file(ServiceFileNameOf(factory));
+        const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
+                                 .arg(BusNameOf(factory.ProgID()), execArgument(server.ServerFileName()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+            throw std::runtime_error("A service file cannot be written");
+    });
+}
+
+void RemoveServiceFiles(const TComServer &server)
+{
+    forEachBusClass(server, [](const TComObjectFactory &factory) {
+        QFile file(ServiceFileNameOf(factory));
+        if (file.exists() && !file.remove())
+            throw std::runtime_error("A service file cannot be removed");
+    });
+}
+
+} // namespace ComBus

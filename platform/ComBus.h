@@ -1,0 +1,81 @@
+#pragma once
+
+// Class objects on the D-Bus session bus: how another process creates
+// objects of the program's classes, calls them and lets them go.
+//
+// Each class with a program identifier owns the bus name made from it
+// (BusNameOf) and offers its class object at ClassObjectPathOf(class name),
+// interface ClassFactoryInterface:
+//   CreateInstance(s iid) -> (i result, o object)
+// On success the client holds one reference to a new object at the path
+// returned. That path stands for the client's references to the object, and
+// only that client may call it. Its interface UnknownInterface has
+//   AddRef() -> u, Release() -> u    (the client's references left)
+//   QueryInterface(s iid) -> i       (S_OK or E_NOINTERFACE)
+// and each interface of the object that has a stub is there under the
+// stub's bus interface. Interfaces themselves cannot cross the bus: a method
+// that takes one is called with null, and one that hands one out hands out
+// nothing. A client that leaves the bus lets go of everything it held.
+
+#include "ComObj.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+class TComObjectFactory;
+class TComServer;
+
+// One method of an interface as another process calls it.
+struct TStubMethod
+{
+    QString Name;
+    // D-Bus signatures of the arguments and of the results, one basic type
+    // per character: "uii" for three numbers.
+    QString In;
+    QString Out;
+    // Calls the method on the interface (the pointer QueryInterface gave for
+    // the stub's IID) with arguments of the In types, and returns results of
+    // the Out types.
+    std::function<QVariantList(void *intf, const QVariantList &arguments)> Call;
+};
+
+// What another process may call on one interface.
+struct TInterfaceStub
+{
+    TGUID IID;
+    QString BusInterface;
+    std::vector<TStubMethod> Methods;
+};
+
+namespace ComBus {
+
+inline constexpr char ClassFactoryInterface[] = "Velmora.Com.IClassFactory";
+inline constexpr char UnknownInterface[] = "Velmora.Com.IUnknown";
+
+// Makes an interface of the program's objects callable over the bus.
+void RegisterInterfaceStub(TInterfaceStub stub);
+
+// The bus name for a program identifier: its parts, each made a valid bus
+// name element ("velmora.DocHostUIHandler" stays as it is).
+QString BusNameOf(const QString &progId);
+QString ClassObjectPathOf(const QString &className);
+
+// Offers the factory's class object on the session bus. False when there is
+// no session bus, the class is internal or has no program identifier, or
+// another process owns the name.
+bool RegisterClassObject(TComObjectFactory &factory);
+// Withdraws every class object and lets go of every object the clients held.
+void RevokeClassObjects();
+
+// The service file that lets the session bus start the program, with
+// "-Embedding", for a client of the class.
+QString ServiceFileNameOf(const TComObjectFactory &factory);
+// Write and remove the service files of every registered class. Throw
+// std::runtime_error when a file cannot be written or removed.
+void WriteServiceFiles(const TComServer &server);
+void RemoveServiceFiles(const TComServer &server);
+
+} // namespace ComBus

@@ -1,0 +1,385 @@
+#pragma once
+
+// The program's component object model: interfaces named by GUIDs, results
+// as HRESULTs, objects that count their references and go away at zero, and
+// the class factories that create them for other processes. The host UI
+// handler of the page view is such an object; so is the document it is
+// attached to.
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+// --- Identifiers and results --------------------------------------------------
+
+struct TGUID
+{
+    std::uint32_t D1 = 0;
+    std::uint16_t D2 = 0;
+    std::uint16_t D3 = 0;
+    std::array<std::uint8_t, 8> D4{};
+
+    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", braces included; a malformed
+    // text does not compile.
+    static consteval TGUID Parse(const char (&text)[39]);
+    // The same form from a run-time text (digits in either case), or
+    // nothing when it is malformed.
+    static std::optional<TGUID> FromString(QStringView text);
+    // Braces and upper-case digits, the form the registry keeps.
+    QString ToString() const;
+
+    friend bool operator==(const TGUID &, const TGUID &) = default;
+};
+
+namespace ComDetail {
+
+consteval std::uint32_t hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return std::uint32_t(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return std::uint32_t(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return std::uint32_t(c - 'a' + 10);
+    throw "not a hexadecimal digit";
+}
+
+consteval std::uint32_t hexValue(const char *text, int digits)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < digits; ++i)
+        value = value * 16 + hexDigit(text[i]);
+    return value;
+}
+
+} // namespace ComDetail
+
+consteval TGUID TGUID::Parse(const char (&text)[39])
+{
+    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' || text[37] != '}')
+        throw "not a GUID";
+    TGUID guid;
+    guid.D1 = ComDetail::hexValue(text + 1, 8);
+    guid.D2 = std::uint16_t(ComDetail::hexValue(text + 10, 4));
+    guid.D3 = std::uint16_t(ComDetail::hexValue(text + 15, 4));
+    guid.D4[0] = std::uint8_t(ComDetail::hexValue(text + 20, 2));
+    guid.D4[1] = std::uint8_t(ComDetail::hexValue(text + 22, 2));
+    for (int i = 0; i < 6; ++i)
+        guid.D4[2 + i] = std::uint8_t(ComDetail::hexValue(text + 25 + 2 * i, 2));
+    return guid;
+}
+
+using HRESULT = std::int32_t;
+using ULONG = std::uint32_t;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001u);
+constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
+constexpr HRESULT E_POINTER = HRESULT(0x80004003u);
+constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
+constexpr HRESULT E_UNEXPECTED = HRESULT(0x8000FFFFu);
+constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
+constexpr HRESULT CLASS_E_NOAGGREGATION = HRESULT(0x80040110u);
+
+constexpr bool Succeeded(HRESULT result)
+{
+    return result >= 0;
+}
+
+// --- Interfaces ------------------------------------------------------------------
+
+// Every interface begins with these three: interface lookup and the
+// reference count. QueryInterface hands out a counted reference.
+class IUnknown
+{
+public:
+    virtual HRESULT QueryInterface(const TGUID &iid, void **object) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    // Objects go away through Release, never through an interface.
+    ~IUnknown() = default;
+};
+
+inline constexpr TGUID IID_IUnknown = TGUID::Parse("{00000000-0000-0000-C000-000000000046}");
+inline constexpr TGUID IID_ISupportErrorInfo = TGUID::Parse("{DF0B3D60-548F-101B-8E65-08002B2BD119}");
+
+// Tells a caller whether a failure on an interface comes with error details.
+class ISupportErrorInfo : public IUnknown
+{
+public:
+    static constexpr const TGUID &IID = IID_ISupportErrorInfo;
+    virtual HRESULT InterfaceSupportsErrorInfo(const TGUID &iid) = 0;
+
+protected:
+    ~ISupportErrorInfo() = default;
+};
+
+// --- Counted references ---------------------------------------------------------
+
+// One counted reference to an interface, released when it goes.
+template <class T>
+class TComPtr
+{
+public:
+    TComPtr() = default;
+    TComPtr(std::nullptr_t) {}
+    // Takes a reference of its own.
+    TComPtr(T *object)
+        : m_object(object)
+    {
+        if (m_object)
+            m_object->AddRef();
+    }
+    TComPtr(const TComPtr &other)
+        : TComPtr(other.m_object)
+    {
+    }
+    TComPtr(TComPtr &&other) noexcept
+        : m_object(std::exchange(other.m_object, nullptr))
+    {
+    }
+    ~TComPtr() { reset(); }
+
+    TComPtr &operator=(TComPtr other) noexcept
+    {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+
+    // Adopts a reference that is already counted, such as the one
+    // QueryInterface hands out.
+    static TComPtr Adopt(T *object)
+    {
+        TComPtr pointer;
+        pointer.m_object = object;
+        return pointer;
+    }
+
+    // The interface iid of object as a T, or null when it has none.
+    static TComPtr Query(IUnknown *object, const TGUID &iid = T::IID)
+    {
+        void *found = nullptr;
+        if (!object || object->QueryInterface(iid, &found) != S_OK)
+            return {};
+        return Adopt(static_cast<T *>(found));
+    }
+
+    void reset()
+    {
+        if (T *object = std::exchange(m_object, nullptr))
+            object->Release();
+    }
+
+    T *get() const { return m_object; }
+    T *operator->() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    T *m_object = nullptr;
+};
+
+// --- Objects ----------------------------------------------------------------------
+
+class TComObjectFactory;
+class TComServer;
+
+// The base of the program's COM objects: one reference count, changed
+// atomically, that destroys the object when it drops to zero; an optional
+// controlling outer object that the object is aggregated into; the factory
+// its class is registered with; and whether the object counts towards the
+// server's live objects. It implements IUnknown and ISupportErrorInfo.
+//
+// Seen through its interfaces, an aggregated object is its controller: their
+// IUnknown methods go to the controller. Its own count and interfaces are
+// reached through ObjQueryInterface, ObjAddRef and ObjRelease, which is what
+// its own IUnknown (QueryInterface for IID_IUnknown) calls.
+class TComObject : public ISupportErrorInfo
+{
+public:
+    // Created directly by the program: linked to the factory registered for
+    // its class (if any) and not counted, so it never keeps the server alive.
+    explicit TComObject(const std::type_info &objectClass);
+    // Created by a factory for a client: counted while it lives.
+    TComObject(TComObjectFactory &factory, IUnknown *controller);
+    virtual ~TComObject();
+
+    TComObject(const TComObject &) = delete;
+    TComObject &operator=(const TComObject &) = delete;
+
+    HRESULT QueryInterface(const TGUID &iid, void **object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // S_OK for an interface the object has, S_FALSE for any other.
+    HRESULT InterfaceSupportsErrorInfo(const TGUID &iid) override;
+
+    HRESULT ObjQueryInterface(const TGUID &iid, void **object);
+    ULONG ObjAddRef();
+    ULONG ObjRelease();
+
+    IUnknown *Controller() const { return m_controller; }
+    TComObjectFactory *Factory() const { return m_factory; }
+    ULONG RefCount() const { return m_refCount.load(); }
+    bool NonCountedObject() const { return m_nonCountedObject; }
+
+protected:
+    // The interface iid of this object, not yet counted, or null. A class
+    // adds its own interfaces and asks its base for the rest.
+    virtual void *GetInterface(const TGUID &iid);
+
+private:
+    // The object's own IUnknown, which never goes to the controller.
+    class TInnerUnknown final : public IUnknown
+    {
+    public:
+        explicit TInnerUnknown(TComObject &object)
+            : m_object(object)
+        {
+        }
+        HRESULT QueryInterface(const TGUID &iid, void **object) override { return m_object.ObjQueryInterface(iid, object); }
+        ULONG AddRef() override { return m_object.ObjAddRef(); }
+        ULONG Release() override { return m_object.ObjRelease(); }
+
+    private:
+        TComObject &m_object;
+    };
+
+    TInnerUnknown m_innerUnknown{*this};
+    std::atomic<ULONG> m_refCount{0};
+    // Not counted: the controller owns this object, not the other way round.
+    IUnknown *m_controller = nullptr;
+    TComObjectFactory *m_factory = nullptr;
+    bool m_nonCountedObject = false;
+};
+
+// TComObject with the interfaces a class declares: their IUnknown methods are
+// the object's, and QueryInterface finds each of them by its IID.
+template <class... Interfaces>
+class TComObjectWith : public TComObject, public Interfaces...
+{
+public:
+    using TComObject::TComObject;
+
+    HRESULT QueryInterface(const TGUID &iid, void **object) override { return TComObject::QueryInterface(iid, object); }
+    ULONG AddRef() override { return TComObject::AddRef(); }
+    ULONG Release() override { return TComObject::Release(); }
+
+protected:
+    void *GetInterface(const TGUID &iid) override
+    {
+        void *found = nullptr;
+        ((found = (!found && iid == Interfaces::IID) ? static_cast<Interfaces *>(this) : found), ...);
+        return found ? found : TComObject::GetInterface(iid);
+    }
+};
+
+// --- Factories --------------------------------------------------------------------
+
+// How many clients one class object serves.
+enum TClassInstancing {
+    ciInternal,       // not registered: only the program creates objects
+    ciSingleInstance, // one client, then the class object is withdrawn
+    ciMultiInstance,  // any number of clients
+};
+
+// Which threads the class's objects may be called on. Every object of this
+// program lives on the GUI thread.
+enum TThreadingModel { tmSingle, tmApartment, tmFree, tmBoth, tmNeutral };
+
+// Thrown when the class registration cannot be written.
+class EOleRegistrationError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TRegistryFile;
+
+// Creates the objects of one class for clients, and writes and removes the
+// class's registration. A factory registers itself with the class manager
+// when it is created and lives as long as the program.
+class TComObjectFactory
+{
+public:
+    using Creator = std::function<TComObject *(TComObjectFactory &factory, IUnknown *controller)>;
+
+    TComObjectFactory(TComServer &server, const std::type_info &objectClass, Creator create, const TGUID &classId,
+                      const QString &className, const QString &description, TClassInstancing instancing,
+                      TThreadingModel threadingModel);
+    virtual ~TComObjectFactory();
+
+    TComObjectFactory(const TComObjectFactory &) = delete;
+    TComObjectFactory &operator=(const TComObjectFactory &) = delete;
+
+    // A factory for T, which has a constructor (TComObjectFactory &, IUnknown *controller).
+    template <class T>
+    static TComObjectFactory *Create(TComServer &server, const TGUID &classId, const QString &className,
+                                     const QString &description, TClassInstancing instancing,
+                                     TThreadingModel threadingModel)
+    {
+        return new TComObjectFactory(
+            server, typeid(T),
+            [](TComObjectFactory &factory, IUnknown *controller) -> TComObject * { return new T(factory, controller); },
+            classId, className, description, instancing, threadingModel);
+    }
+
+    TComServer &ComServer() const { return m_server; }
+    const std::type_info &ComClass() const { return m_objectClass; }
+    const TGUID &ClassID() const { return m_classId; }
+    const QString &ClassName() const { return m_className; }
+    const QString &Description() const { return m_description; }
+    TClassInstancing Instancing() const { return m_instancing; }
+    TThreadingModel ThreadingModel() const { return m_threadingModel; }
+    // The server's name, a full stop and the class name; empty for a class
+    // without a name.
+    QString ProgID() const;
+
+    // A new object of the class, not yet referenced.
+    TComObject *CreateComObject(IUnknown *controller);
+    // A new object's interface iid. An outer object can only aggregate the
+    // new one through its own IUnknown.
+    HRESULT CreateInstance(IUnknown *outer, const TGUID &iid, void **object);
+    // Keeps the server running while locked, as a live object would.
+    HRESULT LockServer(bool lock);
+
+    // Writes the class's keys into registry, or deletes them; an internal
+    // class has none.
+    virtual void UpdateRegistry(TRegistryFile &registry, bool Register) const;
+
+private:
+    TComServer &m_server;
+    const std::type_info &m_objectClass;
+    Creator m_create;
+    TGUID m_classId;
+    QString m_className;
+    QString m_description;
+    TClassInstancing m_instancing;
+    TThreadingModel m_threadingModel;
+};
+
+// Every factory of the program, in the order they were created.
+class TComClassManager
+{
+public:
+    void AddFactory(TComObjectFactory *factory);
+    void RemoveFactory(TComObjectFactory *factory);
+    TComObjectFactory *GetFactoryFromClass(const std::type_info &objectClass) const;
+    TComObjectFactory *GetFactoryFromClassID(const TGUID &classId) const;
+    const std::vector<TComObjectFactory *> &Factories() const { return m_factories; }
+
+private:
+    std::vector<TComObjectFactory *> m_factories;
+};
+
+TComClassManager &ComClassManager();

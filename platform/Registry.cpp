@@ -1,0 +1,396 @@
+#include "Registry.h"
+
+#include "Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kSignature = QStringLiteral("REGEDIT4");
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw ERegistryError(Cp1252::fromUnicodeLossy(message));
+}
+
+// Empty parts (a doubled or trailing backslash) are dropped, as the
+// registry's own parser does.
+QStringList splitPath(const QString &key)
+{
+    return key.split(u'\\', Qt::SkipEmptyParts);
+}
+
+// Whether the first count parts of both paths name the same keys.
+bool samePrefix(const QStringList &a, const QStringList &b, qsizetype count)
+{
+    if (a.size() < count || b.size() < count)
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool samePath(const QStringList &a, const QStringList &b)
+{
+    return a.size() == b.size() && samePrefix(a, b, a.size());
+}
+
+bool isBlank(const QString &line)
+{
+    return line.trimmed().isEmpty();
+}
+
+void skipBlanks(QStringView line, qsizetype &pos)
+{
+    while (pos < line.size() && (line[pos] == u' ' || line[pos] == u'\t'))
+        ++pos;
+}
+
+// The quoted text starting at pos (on its opening quote), with \\ and \"
+// read as the characters they stand for; any other backslash is text. On
+// success pos is moved past the closing quote.
+std::optional<QString> readQuoted(QStringView line, qsizetype &pos)
+{
+    QString text;
+    for (qsizetype i = pos + 1; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            pos = i + 1;
+            return text;
+        }
+        if (c == u'\\' && i + 1 < line.size()) {
+            const QChar escaped = line[++i];
+            if (escaped != u'\\' && escaped != u'"')
+                text += u'\\';
+            text += escaped;
+            continue;
+        }
+        text += c;
+    }
+    return std::nullopt;
+}
+
+QString quoted(const QString &text)
+{
+    QString result = text;
+    result.replace(u'\\', QStringLiteral("\\\\"));
+    result.replace(u'"', QStringLiteral("\\\""));
+    return u'"' + result + u'"';
+}
+
+struct ValueLine
+{
+    QString name;
+    QString lead;                 // the name and "=", as written
+    std::optional<QString> text;  // set for string data
+};
+
+// A line of the form @=data or "name"=data; nothing for any other line.
+std::optional<ValueLine> readValueLine(const QString &line)
+{
+    ValueLine value;
+    qsizetype pos = 0;
+    if (line.startsWith(u'@')) {
+        pos = 1;
+    } else if (line.startsWith(u'"')) {
+        std::optional<QString> name = readQuoted(line, pos);
+        if (!name)
+            return std::nullopt;
+        value.name = *name;
+    } else {
+        return std::nullopt;
+    }
+    skipBlanks(line, pos);
+    if (pos >= line.size() || line[pos] != u'=')
+        return std::nullopt;
+    ++pos;
+    value.lead = line.left(pos);
+    skipBlanks(line, pos);
+    if (pos < line.size() && line[pos] == u'"') {
+        qsizetype end = pos;
+        std::optional<QString> text = readQuoted(line, end);
+        if (text && QStringView(line).mid(end).trimmed().isEmpty())
+            value.text = std::move(text);
+    }
+    return value;
+}
+
+// One pass over format, so that a "%" in the file name stays as it is.
+QString fileMessage(const QString &format, const QString &fileName, const QString &reason = {})
+{
+    const QString name = QDir::toNativeSeparators(fileName);
+    return reason.isEmpty() ? format.arg(name) : format.arg(name, reason);
+}
+
+} // namespace
+
+TRegistryFile::TRegistryFile(QString fileName)
+    : m_fileName(std::move(fileName))
+    , m_head{QString()}
+{
+}
+
+QString TRegistryFile::FileName() const
+{
+    return m_fileName;
+}
+
+void TRegistryFile::Load()
+{
+    QFile file(m_fileName);
+    if (!file.exists()) {
+        m_head = QStringList{QString()};
+        m_sections.clear();
+        return;
+    }
+    const QString cannotRead = QStringLiteral("Cannot read the registry file %1: %2");
+    if (!file.open(QIODevice::ReadOnly))
+        fail(fileMessage(cannotRead, m_fileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(fileMessage(cannotRead, m_fileName, file.errorString()));
+
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // Text that is not UTF-8 would come back altered from a rewrite.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        fail(fileMessage(QStringLiteral("The registry file %1 is not UTF-8 text"), m_fileName));
+
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    if (lines.isEmpty() || lines.first() != kSignature)
+        fail(fileMessage(QStringLiteral("The file %1 is not a REGEDIT4 registry file"), m_fileName));
+
+    QStringList head;
+    std::vector<Section> sections;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.lastIndexOf(u']');
+            sections.push_back({line, splitPath(line.mid(1, close > 0 ? close - 1 : -1)), {}});
+            continue;
+        }
+        if (sections.empty()) {
+            head.append(line);
+            continue;
+        }
+        Entry entry;
+        entry.lines = QStringList{line};
+        if (std::optional<ValueLine> value = readValueLine(line)) {
+            entry.name = value->name;
+            entry.lead = value->lead;
+            entry.text = value->text;
+            // Data of other kinds goes on over the next lines while a line ends with a backslash.
+            while (!entry.text && entry.lines.last().trimmed().endsWith(u'\\') && i + 1 < lines.size())
+                entry.lines.append(lines[++i]);
+        }
+        sections.back().entries.push_back(std::move(entry));
+    }
+    m_head = std::move(head);
+    m_sections = std::move(sections);
+}
+
+void TRegistryFile::SetString(const QString &key, const QString &name, const QString &value)
+{
+    const auto hasLineBreak = [](const QString &text) {
+        return text.contains(u'\n') || text.contains(u'\r');
+    };
+    if (hasLineBreak(key) || hasLineBreak(name) || hasLineBreak(value))
+        throw std::invalid_argument("A registry key, value name or value cannot hold a line break");
+    const QStringList path = heldSpelling(splitPath(key));
+    if (path.isEmpty())
+        throw std::invalid_argument("A registry key needs a name");
+
+    // The keys above need no section: a key with subkeys exists, and a file
+    // without empty parent sections is what unregistering leaves behind.
+    Section *section = findSection(path);
+    if (!section) {
+        appendSection(path);
+        section = &m_sections.back();
+    }
+
+    std::vector<Entry> &entries = section->entries;
+    const auto existing = std::find_if(entries.begin(), entries.end(), [&](const Entry &entry) {
+        return entry.name && entry.name->compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (existing != entries.end()) {
+        existing->lines = QStringList{existing->lead + quoted(value)};
+        existing->text = value;
+        return;
+    }
+
+    Entry entry;
+    entry.name = name;
+    entry.lead = (name.isEmpty() ? QStringLiteral("@") : quoted(name)) + u'=';
+    entry.lines = QStringList{entry.lead + quoted(value)};
+    entry.text = value;
+    // After the key's last value; in a key without values, after the
+    // comment lines right below its name, which are about the key.
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        if (entries[i].name)
+            at = i + 1;
+    }
+    if (at == 0) {
+        while (at < qsizetype(entries.size()) && !isBlank(entries[at].lines.first()))
+            ++at;
+    }
+    entries.insert(entries.begin() + at, std::move(entry));
+}
+
+std::optional<QString> TRegistryFile::String(const QString &key, const QString &name) const
+{
+    const Section *section = findSection(splitPath(key));
+    if (!section)
+        return std::nullopt;
+    for (const Entry &entry : section->entries) {
+        if (entry.name && entry.name->compare(name, Qt::CaseInsensitive) == 0)
+            return entry.text;
+    }
+    return std::nullopt;
+}
+
+bool TRegistryFile::KeyExists(const QString &key) const
+{
+    const QStringList path = splitPath(key);
+    return !path.isEmpty() && (findSection(path) || hasSubkeys(path));
+}
+
+bool TRegistryFile::DeleteKey(const QString &key)
+{
+    const QStringList path = splitPath(key);
+    if (path.isEmpty() || !findSection(path) || hasSubkeys(path))
+        return false;
+    // A hand-edited file may write a key in more than one section.
+    std::erase_if(m_sections, [&](const Section &section) { return samePath(section.path, path); });
+    return true;
+}
+
+void TRegistryFile::Save() const
+{
+    const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        fail(fileMessage(cannotWrite, m_fileName,
+                         QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
+    }
+
+    QString text = kSignature + u'\n';
+    for (const QString &line : m_head)
+        text += line + u'\n';
+    for (const Section &section : m_sections) {
+        text += section.header + u'\n';
+        for (const Entry &entry : section.entries) {
+            for (const QString &line : entry.lines)
+                text += line + u'\n';
+        }
+    }
+    const QByteArray bytes = text.toUtf8();
+
+    // QSaveFile writes a temporary file beside the old one, renames it over
+    // the old one on commit, and removes it when not committed. Written
+    // unbuffered: a buffered write that stops short (a full disk) is not
+    // reported, and commit would put the cut-off file in place of the old one.
+    // The write is repeated until it fails, so that the reason is known.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
+        written += count;
+    }
+    if (!file.commit())
+        fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
+}
+
+TRegistryFile::Section *TRegistryFile::findSection(const QStringList &path)
+{
+    return const_cast<Section *>(std::as_const(*this).findSection(path));
+}
+
+const TRegistryFile::Section *TRegistryFile::findSection(const QStringList &path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    const auto found = std::find_if(m_sections.begin(), m_sections.end(),
+                                    [&](const Section &section) { return samePath(section.path, path); });
+    return found == m_sections.end() ? nullptr : &*found;
+}
+
+bool TRegistryFile::hasSubkeys(const QStringList &path) const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section &section) {
+        return section.path.size() > path.size() && samePrefix(section.path, path, path.size());
+    });
+}
+
+// The path with each part that names a key already held spelled as that key
+// was first written, so that a new key below it keeps its case.
+QStringList TRegistryFile::heldSpelling(QStringList path) const
+{
+    for (qsizetype depth = 0; depth < path.size(); ++depth) {
+        for (const Section &section : m_sections) {
+            if (samePrefix(section.path, path, depth + 1)) {
+                path[depth] = section.path[depth];
+                break;
+            }
+        }
+    }
+    return path;
+}
+
+// A new key goes after all others, with the blank line that ends a section
+// in front of it.
+void TRegistryFile::appendSection(const QStringList &path)
+{
+    if (m_sections.empty()) {
+        if (m_head.isEmpty() || !isBlank(m_head.last()))
+            m_head.append(QString());
+    } else {
+        std::vector<Entry> &last = m_sections.back().entries;
+        if (last.empty() || !isBlank(last.back().lines.last())) {
+            Entry blank;
+            blank.lines = QStringList{QString()};
+            last.push_back(std::move(blank));
+        }
+    }
+    Section section;
+    section.header = u'[' + path.join(u'\\') + u']';
+    section.path = path;
+    Entry blank;
+    blank.lines = QStringList{QString()};
+    section.entries.push_back(std::move(blank));
+    m_sections.push_back(std::move(section));
+}
+
+QString xdgDataHome()
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        return QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome);
+}
+
+QString classesRootFileName()
+{
+    return QDir::cleanPath(xdgDataHome() + QStringLiteral("/velmora/HKEY_CLASSES_ROOT.reg"));
+}

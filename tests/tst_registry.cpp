@@ -1,0 +1,623 @@
+// The stand-in for HKEY_CLASSES_ROOT: its REGEDIT4 file is read, changed and
+// written back with everything the program does not change kept as it was,
+// and a failed write never costs the old file.
+
+#include "Registry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
+
+namespace {
+
+// A file as other programs and a user left it: keys of other roots, values
+// of other kinds running over several lines, comments in the head and in
+// keys, and no blank line at its end.
+const QByteArray kForeignFile =
+    "REGEDIT4\n"
+    "; Registered by hand: keep this line.\n"
+    "\n"
+    "[HKEY_CLASSES_ROOT\\.vel]\n"
+    "@=\"velfile\"\n"
+    "\"Flags\"=dword:00000001\n"
+    "; a comment inside a key\n"
+    "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+    "  17,18,19,1a\n"
+    "\"Multi\"=hex(7):61,00,00,00,\\\n"
+    "  62,00,00,00,00,00\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Other]\n"
+    "\"Path\"=\"C:\\\\Other\\\\\"\n"
+    "\n"
+    "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
+    "@=\"Implements DocHostUIHandler\"\n"
+    "\n"
+    "; the program's name for it\n"
+    "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+    "@=\"Implements DocHostUIHandler\"\n";
+
+// A key with a subkey, and a key whose parent has no section of its own.
+const QByteArray kTreeFile =
+    "REGEDIT4\n"
+    "\n"
+    "[HKEY_CLASSES_ROOT\\velmora.Reader]\n"
+    "@=\"Reader\"\n"
+    "\n"
+    "[HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer]\n"
+    "@=\"velmora.Reader.1\"\n"
+    "\n"
+    "[HKEY_CLASSES_ROOT\\Implied\\Child]\n"
+    "@=\"child\"\n"
+    "\n";
+
+const QString kRegistryName = QStringLiteral("HKEY_CLASSES_ROOT.reg");
+
+// A looked-up string as the comparisons show it.
+QString shown(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("<no string>");
+}
+
+// The fixture with one piece of it changed; the piece must be there.
+QByteArray replaced(QByteArray text, const QByteArray &before, const QByteArray &after)
+{
+    if (!text.contains(before))
+        qFatal("The fixture has no \"%s\"", before.constData());
+    return text.replace(before, after);
+}
+
+QByteArray readBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every file and folder below dir with each file's bytes: what a failed
+// Save must leave as it found it.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(path, it.fileInfo().isDir() ? QByteArray("<folder>") : readBytes(path));
+    }
+    return entries;
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Puts an environment variable back as the test found it.
+class EnvironmentGuard
+{
+public:
+    explicit EnvironmentGuard(const char *name)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+    {
+    }
+    ~EnvironmentGuard()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_value;
+};
+
+// Makes every write of this process past the first bytes of a file fail,
+// even as root. SIGXFSZ is ignored meanwhile, so that such a write reports
+// an error instead of ending the process. Nothing may be logged while it is
+// in force: the log is a file too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_inForce = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_inForce = m_inForce && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_inForce)
+            setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isInForce() const { return m_inForce; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_inForce = false;
+};
+
+enum Operation { LoadAndSave, Set, Delete };
+
+} // namespace
+
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stringRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("default value") << QString() << QStringLiteral("Implements DocHostUIHandler")
+                                       << QByteArray("@=\"Implements DocHostUIHandler\"");
+        QTest::newRow("quotes") << QString() << QStringLiteral("say \"hi\"") << QByteArray("@=\"say \\\"hi\\\"\"");
+        QTest::newRow("backslashes") << QStringLiteral("Path") << QStringLiteral("C:\\Program Files\\Velmora\\")
+                                     << QByteArray("\"Path\"=\"C:\\\\Program Files\\\\Velmora\\\\\"");
+        QTest::newRow("text that looks escaped") << QStringLiteral("Escapes") << QStringLiteral("\\\"a\\nb")
+                                                 << QByteArray("\"Escapes\"=\"\\\\\\\"a\\\\nb\"");
+        QTest::newRow("name with quote and backslash") << QStringLiteral("a\"b\\c") << QStringLiteral("v")
+                                                       << QByteArray("\"a\\\"b\\\\c\"=\"v\"");
+        QTest::newRow("non-ASCII") << QStringLiteral("Название") << QStringLiteral("/home/чтец/文書 ✓ 😀")
+                                   << QStringLiteral("\"Название\"=\"/home/чтец/文書 ✓ 😀\"").toUtf8();
+        QTest::newRow("empty") << QStringLiteral("Empty") << QString() << QByteArray("\"Empty\"=\"\"");
+    }
+
+    void stringRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, line);
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+
+        TRegistryFile written(fileName);
+        written.Load();
+        written.SetString(key, name, value);
+        QCOMPARE(shown(written.String(key, name)), value);
+        written.Save();
+        QVERIFY2(readBytes(fileName).contains('\n' + line + '\n'), readBytes(fileName).constData());
+
+        TRegistryFile read(fileName);
+        read.Load();
+        QCOMPARE(shown(read.String(key, name)), value);
+    }
+
+    // The layout of a registration written into an empty registry: every
+    // key above a new one is created before it, and a key without values is
+    // still a section.
+    void keysAboveNewKeyExistThroughIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        TRegistryFile registry(fileName);
+        registry.Load();
+        const QString clsid = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
+        registry.SetString(clsid + QStringLiteral("\\LocalServer32"), QString(), QStringLiteral("/usr/bin/velmora"));
+        registry.SetString(clsid, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+                           QStringLiteral("Implements DocHostUIHandler"));
+        QVERIFY(registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\CLSID")));
+        QVERIFY(registry.KeyExists(clsid));
+        registry.Save();
+
+        QCOMPARE(readBytes(fileName), QByteArray(
+                     "REGEDIT4\n"
+                     "\n"
+                     "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
+                     "@=\"/usr/bin/velmora\"\n"
+                     "\n"
+                     "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
+                     "@=\"Implements DocHostUIHandler\"\n"
+                     "\n"
+                     "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+                     "@=\"Implements DocHostUIHandler\"\n"
+                     "\n"));
+    }
+
+    void keepsWhatItDoesNotChange_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        const QString vel = QStringLiteral("HKEY_CLASSES_ROOT\\.vel");
+        QTest::newRow("load and save") << int(LoadAndSave) << QString() << QString() << QString() << kForeignFile;
+        QTest::newRow("string replaces a dword in place, name keeps its case")
+            << int(Set) << vel << QStringLiteral("FLAGS") << QStringLiteral("on")
+            << replaced(kForeignFile, "\"Flags\"=dword:00000001\n", "\"Flags\"=\"on\"\n");
+        QTest::newRow("string replaces multi-line hex")
+            << int(Set) << vel << QStringLiteral("Blob") << QStringLiteral("flat")
+            << replaced(kForeignFile, "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+                                      "  17,18,19,1a\n",
+                        "\"Blob\"=\"flat\"\n");
+        QTest::newRow("new value after the key's others")
+            << int(Set) << vel << QStringLiteral("Added") << QStringLiteral("1")
+            << replaced(kForeignFile, "  62,00,00,00,00,00\n", "  62,00,00,00,00,00\n\"Added\"=\"1\"\n");
+        QTest::newRow("new key after all others")
+            << int(Set) << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Other") << QString() << QStringLiteral("x")
+            << kForeignFile + "\n[HKEY_CLASSES_ROOT\\velmora.Other]\n@=\"x\"\n\n";
+        QTest::newRow("new subkey spelled as its held parent")
+            << int(Set)
+            << QStringLiteral("hkey_classes_root\\clsid\\{3f2bbc05-40df-11d2-9455-00104bc936ff}\\LocalServer32")
+            << QString() << QStringLiteral("/usr/bin/velmora")
+            << kForeignFile
+                   + "\n[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
+                     "@=\"/usr/bin/velmora\"\n\n";
+        QTest::newRow("deleted key of another root")
+            << int(Delete) << QStringLiteral("HKEY_CURRENT_USER\\Software\\Other") << QString() << QString()
+            << replaced(kForeignFile, "[HKEY_CURRENT_USER\\Software\\Other]\n\"Path\"=\"C:\\\\Other\\\\\"\n\n", "");
+        QTest::newRow("deleted key takes its comments")
+            << int(Delete) << QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}")
+            << QString() << QString()
+            << replaced(kForeignFile,
+                        "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
+                        "@=\"Implements DocHostUIHandler\"\n\n; the program's name for it\n",
+                        "");
+    }
+
+    void keepsWhatItDoesNotChange()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kForeignFile));
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        if (operation == Set) {
+            registry.SetString(key, name, value);
+            QCOMPARE(shown(registry.String(key, name)), value);
+        } else if (operation == Delete) {
+            QVERIFY(registry.DeleteKey(key));
+            QVERIFY(!registry.KeyExists(key));
+        }
+        registry.Save();
+        QCOMPARE(readBytes(fileName), expected);
+    }
+
+    // Windows line ends and a byte order mark are read; the file is written
+    // back with "\n" line ends and without the mark.
+    void readsWindowsLineEndsAndByteOrderMark()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, "\xEF\xBB\xBF" + QByteArray(kForeignFile).replace("\n", "\r\n")));
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())), QStringLiteral("velfile"));
+        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Path"))),
+                 QStringLiteral("C:\\Other\\"));
+        registry.Save();
+        QCOMPARE(readBytes(fileName), kForeignFile);
+    }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("keyExists");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("value");
+        const QString vel = QStringLiteral("HKEY_CLASSES_ROOT\\.vel");
+        QTest::newRow("default value") << vel << QString() << true << true << QStringLiteral("velfile");
+        QTest::newRow("key in other case") << QStringLiteral("hkey_classes_root\\.VEL") << QString() << true << true
+                                           << QStringLiteral("velfile");
+        QTest::newRow("name in other case") << QStringLiteral("HKEY_CURRENT_USER\\software\\OTHER")
+                                            << QStringLiteral("path") << true << true
+                                            << QStringLiteral("C:\\Other\\");
+        QTest::newRow("trailing backslash") << vel + u'\\' << QString() << true << true << QStringLiteral("velfile");
+        QTest::newRow("dword is no string") << vel << QStringLiteral("Flags") << true << false << QString();
+        QTest::newRow("multi-line hex is no string") << vel << QStringLiteral("Multi") << true << false << QString();
+        QTest::newRow("missing value") << vel << QStringLiteral("Missing") << true << false << QString();
+        QTest::newRow("missing key") << QStringLiteral("HKEY_CLASSES_ROOT\\.ve") << QString() << false << false
+                                     << QString();
+        QTest::newRow("missing subkey") << vel + QStringLiteral("\\Shell") << QString() << false << false << QString();
+        QTest::newRow("parent without a section") << QStringLiteral("HKEY_CLASSES_ROOT\\CLSID") << QString() << true
+                                                  << false << QString();
+        QTest::newRow("root") << QStringLiteral("HKEY_CLASSES_ROOT") << QString() << true << false << QString();
+        QTest::newRow("root without keys") << QStringLiteral("HKEY_LOCAL_MACHINE") << QString() << false << false
+                                           << QString();
+    }
+
+    void lookup()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(bool, keyExists);
+        QFETCH(bool, found);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kForeignFile));
+        TRegistryFile registry(fileName);
+        registry.Load();
+
+        QCOMPARE(registry.KeyExists(key), keyExists);
+        const std::optional<QString> text = registry.String(key, name);
+        QCOMPARE(text.has_value(), found);
+        if (found)
+            QCOMPARE(*text, value);
+    }
+
+    void deleteKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("leaf") << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer") << true;
+        QTest::newRow("leaf in other case") << QStringLiteral("hkey_classes_root\\VELMORA.READER\\curver") << true;
+        QTest::newRow("key with a subkey") << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader") << false;
+        QTest::newRow("parent without a section") << QStringLiteral("HKEY_CLASSES_ROOT\\Implied") << false;
+        QTest::newRow("root") << QStringLiteral("HKEY_CLASSES_ROOT") << false;
+        QTest::newRow("missing key") << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Missing") << false;
+        QTest::newRow("start of a key's name") << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Read") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void deleteKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, deleted);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kTreeFile));
+        TRegistryFile registry(fileName);
+        registry.Load();
+        const bool existed = registry.KeyExists(key);
+
+        QCOMPARE(registry.DeleteKey(key), deleted);
+        registry.Save();
+        TRegistryFile reread(fileName);
+        reread.Load();
+        if (deleted) {
+            QVERIFY(!reread.KeyExists(key));
+            QCOMPARE(shown(reread.String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader"), QString())),
+                     QStringLiteral("Reader"));
+            // Without its subkey the parent is a leaf and goes too.
+            QVERIFY(reread.DeleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
+            QVERIFY(!reread.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
+        } else {
+            QCOMPARE(reread.KeyExists(key), existed);
+            QCOMPARE(readBytes(fileName), kTreeFile);
+        }
+    }
+
+    void refusesTextTheFormatCannotHold_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\.vel");
+        QTest::newRow("empty key") << QString() << QString() << QStringLiteral("x");
+        QTest::newRow("key of backslashes only") << QStringLiteral("\\\\") << QString() << QStringLiteral("x");
+        QTest::newRow("line break in key") << key + QStringLiteral("\nx") << QString() << QStringLiteral("x");
+        QTest::newRow("carriage return in name") << key << QStringLiteral("a\rb") << QStringLiteral("x");
+        QTest::newRow("line break in value") << key << QString() << QStringLiteral("one\ntwo");
+    }
+
+    void refusesTextTheFormatCannotHold()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kForeignFile));
+        TRegistryFile registry(fileName);
+        registry.Load();
+
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, registry.SetString(key, name, value));
+        registry.Save();
+        QCOMPARE(readBytes(fileName), kForeignFile);
+    }
+
+    void loadRefusesOtherFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("version 5 export")
+            << QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.vel]\r\n@=\"velfile\"\r\n");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "R\0E\0G\0E\0D\0I\0T\0" "4\0\n\0", 20);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("other text") << QByteArray("Shopping list\nREGEDIT4\n");
+        QTest::newRow("blank line first") << QByteArray("\nREGEDIT4\n\n");
+        QTest::newRow("longer first word") << QByteArray("REGEDIT45\n\n");
+        QTest::newRow("not UTF-8") << QByteArray("REGEDIT4\n\n[HKEY_CLASSES_ROOT\\.vel]\n@=\"caf\xE9\"\n");
+    }
+
+    void loadRefusesOtherFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, bytes));
+
+        TRegistryFile registry(fileName);
+        try {
+            registry.Load();
+            QFAIL("Load took the file for a registry");
+        } catch (const ERegistryError &error) {
+            QVERIFY2(std::string(error.what()).find(fileName.toStdString()) != std::string::npos, error.what());
+        }
+        QCOMPARE(readBytes(fileName), bytes);
+    }
+
+    void loadRefusesUnreadableFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(QDir(dir.path()).mkdir(kRegistryName));
+        TRegistryFile registry(fileName);
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
+    }
+
+    // A missing file is an empty registry, also in place of what was held;
+    // saving it creates its folders.
+    void missingFileIsEmptyRegistry()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(QStringLiteral("share/velmora/") + kRegistryName);
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+        TRegistryFile registry(fileName);
+        registry.SetString(key, QString(), QStringLiteral("held"));
+
+        registry.Load();
+        QVERIFY(!registry.KeyExists(key));
+        QVERIFY(!registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
+        QVERIFY(!registry.String(key, QString()));
+        registry.Save();
+        QCOMPARE(readBytes(fileName), QByteArray("REGEDIT4\n\n"));
+    }
+
+    void saveFailure_data()
+    {
+        QTest::addColumn<QString>("relativeName");
+        QTest::newRow("folder below a regular file") << QStringLiteral("plain/velmora/") + kRegistryName;
+        QTest::newRow("folder is a regular file") << QStringLiteral("plain/") + kRegistryName;
+        QTest::newRow("name is a folder") << QStringLiteral("folder");
+    }
+
+    // Each fails for root too, whom permission bits do not stop.
+    void saveFailure()
+    {
+        QFETCH(QString, relativeName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("plain")), "not a folder\n"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QMap<QString, QByteArray> before = snapshot(dir.path());
+        const QString fileName = dir.filePath(relativeName);
+
+        TRegistryFile registry(fileName);
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+                           QStringLiteral("Implements DocHostUIHandler"));
+        try {
+            registry.Save();
+            QFAIL("Save reported no failure");
+        } catch (const ERegistryError &error) {
+            QVERIFY2(std::string(error.what()).find(fileName.toStdString()) != std::string::npos, error.what());
+        }
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // A write that fails half-way leaves the old file as it was, and no
+    // temporary file beside it.
+    void failedWriteKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kForeignFile));
+        TRegistryFile registry(fileName);
+        registry.Load();
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+
+        bool limited = false;
+        std::optional<std::string> failure;
+        {
+            const FileSizeLimit limit(16);
+            limited = limit.isInForce();
+            try {
+                registry.Save();
+            } catch (const ERegistryError &error) {
+                failure = error.what();
+            }
+        }
+        QVERIFY(limited);
+        QVERIFY2(failure.has_value(), "Save reported no failure");
+        QVERIFY2(failure->find(fileName.toStdString()) != std::string::npos, failure->c_str());
+        QCOMPARE(readBytes(fileName), kForeignFile);
+        QCOMPARE(entriesOf(dir.path()), QStringList{kRegistryName});
+    }
+
+    // The old file is replaced, not rewritten: a reader that opened it
+    // before still reads it whole, and no temporary file is left.
+    void saveReplacesFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(kRegistryName);
+        QVERIFY(writeBytes(fileName, kForeignFile));
+        QFile earlyReader(fileName);
+        QVERIFY(earlyReader.open(QIODevice::ReadOnly));
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.Save();
+
+        QCOMPARE(earlyReader.readAll(), kForeignFile);
+        QCOMPARE(readBytes(fileName), replaced(kForeignFile, "@=\"velfile\"", "@=\"replaced\""));
+        QCOMPARE(entriesOf(dir.path()), QStringList{kRegistryName});
+    }
+
+    void classesRootFileName_data()
+    {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QByteArray>("dataHome");
+        QTest::addColumn<QString>("expected");
+        const QString inData = QStringLiteral("/srv/data/velmora/HKEY_CLASSES_ROOT.reg");
+        const QString inHome = QStringLiteral("/home/reader/.local/share/velmora/HKEY_CLASSES_ROOT.reg");
+        QTest::newRow("set") << true << QByteArray("/srv/data") << inData;
+        QTest::newRow("set with a trailing slash") << true << QByteArray("/srv/data/") << inData;
+        QTest::newRow("empty") << true << QByteArray() << inHome;
+        QTest::newRow("relative") << true << QByteArray("srv/data") << inHome;
+        QTest::newRow("unset") << false << QByteArray() << inHome;
+    }
+
+    void classesRootFileName()
+    {
+        QFETCH(bool, set);
+        QFETCH(QByteArray, dataHome);
+        QFETCH(QString, expected);
+        const EnvironmentGuard dataHomeGuard("XDG_DATA_HOME");
+        const EnvironmentGuard homeGuard("HOME");
+        QVERIFY(qputenv("HOME", "/home/reader"));
+        if (set)
+            QVERIFY(qputenv("XDG_DATA_HOME", dataHome));
+        else
+            QVERIFY(qunsetenv("XDG_DATA_HOME"));
+
+        QCOMPARE(::classesRootFileName(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"
