@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 class MessageBoxProbe : public QObject
@@ -24,6 +25,7 @@ public:
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QString defaultButton;
 
 private:
     void poll()
@@ -38,6 +40,8 @@ private:
         icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             buttons.append(button->text().remove(u'&'));
+        if (QPushButton *preselected = box->defaultButton())
+            defaultButton = preselected->text().remove(u'&');
         if (QAbstractButton *answer = box->button(m_answer))
             answer->click();
         else

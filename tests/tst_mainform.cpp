@@ -4,7 +4,9 @@
 
 #include "AboutDialog.h"
 #include "Application.h"
+#include "ComServ.h"
 #include "Cp1252.h"
+#include "CustomDoc.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "IntroductionText.h"
@@ -150,6 +152,7 @@ private slots:
     void chapterRowsAsStored_data();
     void chapterRowsAsStored();
     void layoutAsStored();
+    void rightClickInPageShowsNoMenu();
     void indexButtons_data();
     void indexButtons();
     void selectingTheSelectedRowRequestsNothing();
@@ -169,6 +172,7 @@ private slots:
     void gotoBringsVerseToTop_data();
     void gotoBringsVerseToTop();
     void locateVerseAsksMarkerOfCompletePage();
+    void closingLeavesHandlerWithShownDocument();
     void closingWindowEndsWaitForPage();
     void searchFillsChapterNamesOnce();
     void searchGotoBringsHitToTop_data();
@@ -184,12 +188,81 @@ private slots:
 
 private:
     void selectRowAndFocusList(int row);
+
+    // The documents the handler was found attached to while the window
+    // started, by their numbers.
+    QList<quint64> m_documentsWithHandlerAtStart;
 };
+
+namespace {
+
+// The handler the document now shown consults.
+IDocHostUIHandler *shownDocumentHandler()
+{
+    const TComPtr<IUnknown> document = MainForm->WebBrowser_V11->DocumentObject();
+    const auto customDoc = TComPtr<ICustomDoc>::Query(document.get());
+    return customDoc ? static_cast<TCustomDoc *>(customDoc.get())->UIHandler() : nullptr;
+}
+
+// Passes the question about a context menu on to another handler, and
+// counts it.
+class TAskedHandler : public TDocHostUIHandler
+{
+public:
+    explicit TAskedHandler(IDocHostUIHandler *answering)
+        : m_answering(answering)
+    {
+    }
+
+    HRESULT ShowContextMenu(DWORD dwID, TPoint *ppt, IUnknown *pcmdtReserved, IUnknown *pdispReserved) override
+    {
+        ++asked;
+        return m_answering->ShowContextMenu(dwID, ppt, pcmdtReserved, pdispReserved);
+    }
+
+    int asked = 0;
+
+private:
+    TComPtr<IDocHostUIHandler> m_answering;
+};
+
+// Counts the context menus shown.
+class MenuCounter : public QObject
+{
+public:
+    MenuCounter() { qApp->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
+void rightClickInPage()
+{
+    QWidget *page = MainForm->WebBrowser_V11->focusProxy();
+    QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, QPoint(page->width() / 2, 100));
+}
+
+} // namespace
 
 void TestMainForm::initTestCase()
 {
     CreateWindows();
     TWebBrowser *browser = MainForm->WebBrowser_V11;
+    // The main window's own handler, made with it, keeps no server running.
+    QVERIFY(UIHandler);
+    QVERIFY(UIHandler->NonCountedObject());
+    QCOMPARE(UIHandler->Factory(), &DocHostUIHandlerFactory());
+    QCOMPARE(ComServer().ObjectCount(), 0);
+    const QMetaObject::Connection attachments = connect(browser, &TWebBrowser::NavigateComplete2, this, [this, browser] {
+        if (UIHandler && shownDocumentHandler() == UIHandler.get())
+            m_documentsWithHandlerAtStart.append(browser->DocumentNumber());
+    });
     // Creating the window has asked for the home page already; the page
     // engine starts loading it once events are processed.
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
@@ -227,6 +300,9 @@ void TestMainForm::initTestCase()
     QCOMPARE(requests.count(), 1);
     QCOMPARE(loads.count(), 2);
     QCOMPARE(MainForm->height(), storedHeight + 1);
+    // Both home-page documents consult the handler.
+    disconnect(attachments);
+    QCOMPARE(m_documentsWithHandlerAtStart, QList<quint64>({1, 2}));
 
     MainForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(MainForm));
@@ -724,6 +800,43 @@ void TestMainForm::locateVerseAsksMarkerOfCompletePage()
     QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
     QVERIFY(!noMessage.seen);
     QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
+}
+
+void TestMainForm::rightClickInPageShowsNoMenu()
+{
+    QCOMPARE(shownDocumentHandler(), UIHandler.get());
+    // The document asks the window's handler through one that tells when it
+    // is asked: the page engine asks after the click, in its own time.
+    const TComPtr<TAskedHandler> asked(new TAskedHandler(UIHandler.get()));
+    const auto customDoc = TComPtr<ICustomDoc>::Query(MainForm->WebBrowser_V11->DocumentObject().get());
+    customDoc->SetUIHandler(asked.get());
+    MenuCounter menus;
+    rightClickInPage();
+    QTRY_COMPARE(asked->asked, 1);
+    QCOMPARE(menus.shown, 0);
+    QVERIFY(!QApplication::activePopupWidget());
+    customDoc->SetUIHandler(UIHandler.get());
+}
+
+void TestMainForm::closingLeavesHandlerWithShownDocument()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TDocHostUIHandler *handler = UIHandler.get();
+    QCOMPARE(shownDocumentHandler(), handler);
+    // Held by the window and by the document shown.
+    QCOMPARE(handler->RefCount(), ULONG(2));
+    MainForm->close();
+    QVERIFY(!UIHandler);
+    QCOMPARE(shownDocumentHandler(), handler);
+    QCOMPARE(handler->RefCount(), ULONG(1));
+
+    // Shown again, the window's new pages have no handler to consult.
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    const quint64 before = MainForm->WebBrowser_V11->DocumentNumber();
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(selectedRow() == 3 ? 4 : 3));
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm->WebBrowser_V11->DocumentNumber() > before, 20000);
+    QCOMPARE(shownDocumentHandler(), nullptr);
 }
 
 void TestMainForm::closingWindowEndsWaitForPage()

@@ -2,14 +2,53 @@
 // and pictures, ReadyState and NavigateComplete2, what it refuses, and the
 // calls the program makes on a shown document.
 
+#include "CustomDoc.h"
+#include "IEDocHostUIHandler.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
 #include "WebBrowser.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <fontconfig/fontconfig.h>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// A host UI handler that gives a chosen answer about context menus and
+// keeps what it was asked.
+class TMenuAnswer : public TDocHostUIHandler
+{
+public:
+    explicit TMenuAnswer(HRESULT answer)
+        : m_answer(answer)
+    {
+    }
+
+    HRESULT ShowContextMenu(DWORD dwID, TPoint *ppt, IUnknown *, IUnknown *) override
+    {
+        ++asked;
+        menuId = dwID;
+        point = ppt ? QPoint(ppt->x, ppt->y) : QPoint(-1, -1);
+        return m_answer;
+    }
+
+    int asked = 0;
+    DWORD menuId = CONTEXT_MENU_UNKNOWN;
+    QPoint point;
+
+private:
+    HRESULT m_answer;
+};
+
+TComPtr<ICustomDoc> shownCustomDoc(const TWebBrowser &browser)
+{
+    const TComPtr<IUnknown> document = browser.DocumentObject();
+    return TComPtr<ICustomDoc>::Query(document.get());
+}
+
+} // namespace
 
 class TestPageView : public QObject
 {
@@ -230,6 +269,61 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, first.parentWindow().scrollTo(0, 0));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.select());
         QVERIFY(m_browser->Document()->body().createTextRange().findText("[2:1]"));
+    }
+
+    void documentHandlerDecidesOnContextMenu_data()
+    {
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("menuShown");
+        QTest::newRow("handler has shown its own") << true << int(S_OK) << false;
+        QTest::newRow("handler leaves it to the page") << true << int(E_NOTIMPL) << true;
+        QTest::newRow("no handler") << false << int(S_OK) << true;
+    }
+
+    void documentHandlerDecidesOnContextMenu()
+    {
+        QFETCH(bool, attached);
+        QFETCH(int, answer);
+        QFETCH(bool, menuShown);
+        showPage(1);
+        const TComPtr<TMenuAnswer> handler(new TMenuAnswer(answer));
+        const TComPtr<ICustomDoc> customDoc = shownCustomDoc(*m_browser);
+        QVERIFY(customDoc);
+        QCOMPARE(customDoc->SetUIHandler(attached ? handler.get() : nullptr), S_OK);
+
+        const QPoint inPage(150, 120);
+        QTest::mouseClick(m_browser->focusProxy(), Qt::RightButton, Qt::NoModifier, inPage);
+        if (menuShown) {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            QApplication::activePopupWidget()->close();
+        } else {
+            QTRY_COMPARE(handler->asked, 1);
+            // The menu would have been opened in the same call that asked.
+            QVERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(handler->asked, attached ? 1 : 0);
+        if (attached) {
+            QCOMPARE(handler->menuId, DWORD(CONTEXT_MENU_DEFAULT));
+            QCOMPARE(handler->point, m_browser->focusProxy()->mapToGlobal(inPage));
+        }
+    }
+
+    void documentHoldsHandlerWhileShown()
+    {
+        showPage(1);
+        const TComPtr<TMenuAnswer> handler(new TMenuAnswer(S_OK));
+        shownCustomDoc(*m_browser)->SetUIHandler(handler.get());
+        QCOMPARE(handler->RefCount(), ULONG(2));
+        // The next page's document starts without one, and the last lets go.
+        showPage(2);
+        QVERIFY(shownCustomDoc(*m_browser));
+        QCOMPARE(handler->RefCount(), ULONG(1));
+        shownCustomDoc(*m_browser)->SetUIHandler(handler.get());
+        QCOMPARE(handler->RefCount(), ULONG(2));
+        delete m_browser;
+        m_browser = nullptr;
+        QCOMPARE(handler->RefCount(), ULONG(1));
     }
 
 private:

@@ -1,0 +1,360 @@
+// The program as a server for other processes: its registration written and
+// removed through its own switches, its class object on the session bus,
+// clients in processes of their own, the close warning while they hold
+// objects, and a server started for clients ending with its last object.
+// It runs on a session bus of its own (dbus-run-session).
+
+#include "Application.h"
+#include "ComBus.h"
+#include "ComServ.h"
+#include "Main.h"
+#include "MessageBoxProbe.h"
+#include "PageEngine.h"
+#include "Registry.h"
+#include "Startup.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString ProgramBusName = QStringLiteral("velmora.DocHostUIHandler");
+const QString ClassKey = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
+const QString ProgIdKey = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+
+QString programPath()
+{
+    return QFileInfo(QStringLiteral(VELMORA_EXECUTABLE)).canonicalFilePath();
+}
+
+// The test's environment with the user's data folder at dataHome, on the
+// given display platform ("none" for a run that must not open a window: the
+// program would fail to start one).
+QProcessEnvironment environment(const QString &dataHome, const QString &platform)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    return variables;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray standardError;
+};
+
+// Runs the program to its end, without a display.
+Run runProgram(const QStringList &arguments, const QString &dataHome)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment(dataHome, QStringLiteral("none")));
+    program.start(programPath(), arguments);
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), program.readAllStandardError()};
+}
+
+QString serviceFileIn(const QString &dataHome)
+{
+    return dataHome + QStringLiteral("/dbus-1/services/velmora.DocHostUIHandler.service");
+}
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A client process and what it has reported so far.
+class Client
+{
+public:
+    explicit Client(const QStringList &arguments, const QProcessEnvironment &variables = QProcessEnvironment::systemEnvironment(),
+                    const QString &program = QStringLiteral(COM_CLIENT))
+    {
+        m_process.setProcessEnvironment(variables);
+        m_process.start(program, arguments);
+    }
+
+    ~Client()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Waits, events going on, until the client has reported line.
+    bool waitFor(const QString &line, int timeout = 90000)
+    {
+        return QTest::qWaitFor([&] { return lines().contains(line); }, timeout);
+    }
+
+    QStringList lines()
+    {
+        m_output += m_process.readAllStandardOutput();
+        return QString::fromUtf8(m_output).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    void release() { m_process.write("release\n"); }
+    void kill() { m_process.kill(); }
+    bool waitForEnd() { return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 60000); }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+const QStringList ClientCalls = {
+    QStringLiteral("ShowContextMenu 0x00000000"),
+    QStringLiteral("GetHostInfo 0x80004001"),
+    QStringLiteral("holding"),
+};
+
+bool busNameOwned(const QString &name)
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name);
+}
+
+} // namespace
+
+class TestComServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the tests need a session bus");
+        QVERIFY(m_dataHome.isValid());
+        // Registering in this process writes to the user's data folder.
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+    }
+
+    void registrationThroughSwitches_data()
+    {
+        QTest::addColumn<QString>("registerSwitch");
+        QTest::addColumn<QString>("unregisterSwitch");
+        QTest::newRow("slash, mixed case") << "/RegServer" << "/UnregServer";
+        QTest::newRow("hyphen, upper case") << "-REGSERVER" << "-UNREGSERVER";
+        QTest::newRow("hyphen, lower case") << "-regserver" << "-unregserver";
+    }
+
+    void registrationThroughSwitches()
+    {
+        QFETCH(QString, registerSwitch);
+        QFETCH(QString, unregisterSwitch);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        TRegistryFile registry(dataHome.filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString(), QStringLiteral("txtfile"));
+        registry.Save();
+
+        // No window: the run has no display to open one on.
+        const Run registering = runProgram({registerSwitch}, dataHome.path());
+        QCOMPARE(registering.exitCode, 0);
+        QCOMPARE(registering.standardError, QByteArray());
+        registry.Load();
+        QCOMPARE(registry.String(ClassKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
+        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()), programPath());
+        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\ProgID"), QString()), QStringLiteral("velmora.DocHostUIHandler"));
+        QCOMPARE(registry.String(ProgIdKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
+        QCOMPARE(registry.String(ProgIdKey + QStringLiteral("\\Clsid"), QString()),
+                 QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}"));
+        QCOMPARE(fileBytes(serviceFileIn(dataHome.path())),
+                 QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + programPath().toUtf8()
+                     + " -Embedding\n");
+
+        const Run unregistering = runProgram({unregisterSwitch}, dataHome.path());
+        QCOMPARE(unregistering.exitCode, 0);
+        QCOMPARE(unregistering.standardError, QByteArray());
+        registry.Load();
+        for (const QString &key : {ClassKey, ProgIdKey})
+            QVERIFY2(!registry.KeyExists(key), qPrintable(key));
+        QCOMPARE(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString()), QStringLiteral("txtfile"));
+        QVERIFY(!QFile::exists(serviceFileIn(dataHome.path())));
+    }
+
+    void registerFailureEndsTheProgram()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        // A folder below a regular file cannot be made, even by root.
+        QFile blocker(dataHome.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Run registering = runProgram({QStringLiteral("-RegServer")}, blocker.fileName() + QStringLiteral("/data"));
+        QCOMPARE(registering.exitCode, 1);
+        QCOMPARE(registering.standardError, QByteArray("Error creating system registry entry\n"));
+    }
+
+    void normalStartWithoutWritableRegistry()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QFile blocker(dataHome.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess program;
+        program.setProcessEnvironment(environment(blocker.fileName() + QStringLiteral("/data"), QStringLiteral("offscreen")));
+        program.start(programPath(), QStringList());
+        // Past the registration, the program offers its class object and
+        // serves clients.
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
+        QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(ProgramBusName).value(), uint(program.processId()));
+        {
+            Client client({ProgramBusName});
+            QVERIFY(client.waitFor(QStringLiteral("holding")));
+            QCOMPARE(client.lines().mid(1), ClientCalls);
+        }
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(!program.readAllStandardError().contains("registry"));
+        program.kill();
+        program.waitForFinished();
+        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+    }
+
+    void serverForClientsEndsWithLastObject_data()
+    {
+        QTest::addColumn<bool>("startedByBus");
+        QTest::newRow("started with -Automation") << false;
+        QTest::newRow("started by the bus with -Embedding") << true;
+    }
+
+    void serverForClientsEndsWithLastObject()
+    {
+        QFETCH(bool, startedByBus);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QProcess program;
+        std::unique_ptr<Client> client;
+        if (startedByBus) {
+            QCOMPARE(runProgram({QStringLiteral("/regserver")}, dataHome.path()).exitCode, 0);
+            // A bus of its own, which reads the service file registered
+            // above and starts the program for the client.
+            QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
+            variables.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            client = std::make_unique<Client>(
+                QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT), ProgramBusName, QStringLiteral("--wait-for-exit")},
+                variables, QStringLiteral("dbus-run-session"));
+        } else {
+            program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
+            program.start(programPath(), {QStringLiteral("-Automation")});
+            QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
+            client = std::make_unique<Client>(QStringList{ProgramBusName, QStringLiteral("--wait-for-exit")});
+        }
+        QVERIFY2(client->waitFor(QStringLiteral("holding")), qPrintable(client->lines().join(u'|')));
+        QCOMPARE(client->lines(), QStringList{QStringLiteral("CreateInstance 0x00000000 /Objects/1")} + ClientCalls);
+
+        // While the client holds its object the server goes on.
+        QTest::qWait(500);
+        QVERIFY(!client->lines().contains(QStringLiteral("server ended")));
+        if (!startedByBus)
+            QCOMPARE(program.state(), QProcess::Running);
+
+        client->release();
+        QVERIFY2(client->waitFor(QStringLiteral("server ended")), qPrintable(client->lines().join(u'|')));
+        QVERIFY(client->lines().contains(QStringLiteral("Release 0")));
+        if (!startedByBus) {
+            // It may have ended while the client was waited for.
+            QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 30000);
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
+        QVERIFY(client->waitForEnd());
+    }
+
+    void closeWarningWhileClientsHoldObjects()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ComServer().SetStartMode(smStandalone);
+        QVERIFY(ComServer().Initialize());
+        const QString busName = ComBus::BusNameOf(DocHostUIHandlerFactory().ProgID());
+        QVERIFY(busNameOwned(busName));
+        CreateWindows();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        // The main window's own handler keeps no server running.
+        QVERIFY(UIHandler);
+        QCOMPARE(ComServer().ObjectCount(), 0);
+
+        Client client({busName});
+        QVERIFY(client.waitFor(QStringLiteral("holding")));
+        QCOMPARE(client.lines(), QStringList{QStringLiteral("CreateInstance 0x00000000 /Objects/1")} + ClientCalls);
+        QCOMPARE(ComServer().ObjectCount(), 1);
+
+        // Another client cannot use the first one's object.
+        Client intruder({busName, QStringLiteral("--use"), QStringLiteral("/Objects/1")});
+        QVERIFY(intruder.waitFor(QStringLiteral("ShowContextMenu refused org.freedesktop.DBus.Error.AccessDenied")));
+
+        {
+            MessageBoxProbe warning(QMessageBox::No);
+            MainForm->close();
+            QVERIFY(warning.seen);
+            QCOMPARE(warning.title, QStringLiteral("COM Server Warning"));
+            QCOMPARE(warning.icon, QMessageBox::Warning);
+            QCOMPARE(warning.buttons, QStringList({"Yes", "No"}));
+            QCOMPARE(warning.defaultButton, QStringLiteral("No"));
+            QVERIFY(!warning.text.isEmpty());
+        }
+        QVERIFY(MainForm->isVisible());
+        QVERIFY(UIHandler);
+
+        // A client that ends without letting go loses its objects.
+        client.kill();
+        QTRY_COMPARE(ComServer().ObjectCount(), 0);
+        MessageBoxProbe noWarning;
+        MainForm->close();
+        QVERIFY(!MainForm->isVisible());
+        QVERIFY(!noWarning.seen);
+        QVERIFY(!UIHandler);
+
+        ComServer().RevokeClassObjects();
+        QTRY_VERIFY(!busNameOwned(busName));
+    }
+
+    void closeAfterYesEndsDespiteClients()
+    {
+        ComServer().SetStartMode(smStandalone);
+        QVERIFY(ComServer().Initialize());
+        const QString busName = ComBus::BusNameOf(DocHostUIHandlerFactory().ProgID());
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        Client client({busName});
+        QVERIFY(client.waitFor(QStringLiteral("holding")));
+        QCOMPARE(ComServer().ObjectCount(), 1);
+        {
+            MessageBoxProbe warning(QMessageBox::Yes);
+            MainForm->close();
+            QVERIFY(warning.seen);
+        }
+        QVERIFY(!MainForm->isVisible());
+        // Ending the program withdraws the class object and lets go of what
+        // the client held.
+        ComServer().RevokeClassObjects();
+        QCOMPARE(ComServer().ObjectCount(), 0);
+        QTRY_VERIFY(!busNameOwned(busName));
+    }
+
+    void cleanupTestCase() { delete MainForm; }
+
+private:
+    QTemporaryDir m_dataHome;
+};
+
+int main(int argc, char *argv[])
+{
+    preparePageEngine();
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
+    TestComServer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_comserver.moc"
