@@ -118,6 +118,17 @@ public:
         Q_ASSERT(QThread::currentThread() == thread());
         if (message.type() != QDBusMessage::MethodCallMessage)
             return false;
+        // The bus leaves looking into the paths below ours to us.
+        if (message.interface() == QLatin1StringView("org.freedesktop.DBus.Introspectable")
+            && message.member() == QLatin1StringView("Introspect")) {
+            reply(connection, message,
+                  {QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n")
+                   + introspectionOf(QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                     {{QStringLiteral("Introspect"), {}, QStringLiteral("s"), {}}})
+                   + introspect(message.path()) + QStringLiteral("</node>\n")});
+            return true;
+        }
         const auto classObject = m_classObjects.find(message.path());
         if (classObject != m_classObjects.end())
             answerClassObject(message, connection, classObject->second);
@@ -290,18 +301,23 @@ QString serviceFolder()
     return QDir(xdgDataHome()).filePath(QStringLiteral("dbus-1/services"));
 }
 
-// The command line as the bus reads it, which splits at blanks and
-// understands single quotes.
+// The command line as the bus reads it: split at blanks, with single quotes
+// around a word, in a file whose values take backslash escapes.
 QString execArgument(const QString &text)
 {
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.isLetterOrNumber() || c == u'/' || c == u'.' || c == u'_' || c == u'-' || c == u'+';
     });
-    if (plain && !text.isEmpty())
-        return text;
-    QString quoted = text;
-    quoted.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + quoted + u'\'';
+    QString word = text;
+    if (!plain) {
+        word.replace(u'\'', QStringLiteral("'\\''"));
+        word = u'\'' + word + u'\'';
+    }
+    word.replace(u'\\', QStringLiteral("\\\\"));
+    word.replace(u'\n', QStringLiteral("\\n"));
+    word.replace(u'\t', QStringLiteral("\\t"));
+    word.replace(u'\r', QStringLiteral("\\r"));
+    return word;
 }
 
 template <class Action>

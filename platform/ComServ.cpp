@@ -60,6 +60,11 @@ void TComServer::UpdateRegistry(bool Register)
 {
     TRegistryFile registry(classesRootFileName());
     try {
+        // Nothing to remove from a registry that was never written.
+        if (!Register && !QFileInfo::exists(registry.FileName())) {
+            ComBus::RemoveServiceFiles(*this);
+            return;
+        }
         registry.Load();
         for (const TComObjectFactory *factory : ComClassManager().Factories()) {
             if (&factory->ComServer() == this)
@@ -70,7 +75,7 @@ void TComServer::UpdateRegistry(bool Register)
             ComBus::WriteServiceFiles(*this);
         else if (m_startMode == smUnregServer)
             ComBus::RemoveServiceFiles(*this);
-    } catch (const std::runtime_error &) {
+    } catch (const std::exception &) {
         // Unregistering is reported too: a registration left behind would
         // otherwise look removed.
         throw EOleRegistrationError(Register ? "Error creating system registry entry"

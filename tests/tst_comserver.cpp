@@ -15,6 +15,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,14 +51,14 @@ struct Run
 };
 
 // Runs the program to its end, without a display.
-Run runProgram(const QStringList &arguments, const QString &dataHome)
+Run runProgram(const QStringList &arguments, const QString &dataHome, const QString &program = programPath())
 {
-    QProcess program;
-    program.setProcessEnvironment(environment(dataHome, QStringLiteral("none")));
-    program.start(programPath(), arguments);
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+    QProcess process;
+    process.setProcessEnvironment(environment(dataHome, QStringLiteral("none")));
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {program.exitCode(), program.readAllStandardError()};
+    return {process.exitCode(), process.readAllStandardError()};
 }
 
 QString serviceFileIn(const QString &dataHome)
@@ -223,19 +224,30 @@ private slots:
     void serverForClientsEndsWithLastObject_data()
     {
         QTest::addColumn<bool>("startedByBus");
-        QTest::newRow("started with -Automation") << false;
-        QTest::newRow("started by the bus with -Embedding") << true;
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("started with -Automation") << false << QString();
+        QTest::newRow("started by the bus with -Embedding") << true << QString();
+        // The service file quotes the path for the bus.
+        QTest::newRow("started by the bus from a folder with a blank and a quote")
+            << true << QStringLiteral("Velmora's \\ reader");
     }
 
     void serverForClientsEndsWithLastObject()
     {
         QFETCH(bool, startedByBus);
+        QFETCH(QString, folder);
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
+        QString executable = programPath();
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir(dataHome.path()).mkpath(folder));
+            executable = dataHome.filePath(folder + QStringLiteral("/velmora"));
+            QVERIFY(QFile::copy(programPath(), executable));
+        }
         QProcess program;
         std::unique_ptr<Client> client;
         if (startedByBus) {
-            QCOMPARE(runProgram({QStringLiteral("/regserver")}, dataHome.path()).exitCode, 0);
+            QCOMPARE(runProgram({QStringLiteral("/regserver")}, dataHome.path(), executable).exitCode, 0);
             // A bus of its own, which reads the service file registered
             // above and starts the program for the client.
             QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
