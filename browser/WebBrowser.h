@@ -51,9 +51,9 @@ public:
     quint64 DocumentNumber() const { return m_documentNumber; }
 
     // The document now shown as a COM object, or null before the first page
-    // is complete. It asks for ICustomDoc to take a host UI handler, and
-    // goes away (letting go of its handler) when the next page is complete
-    // or the view is destroyed.
+    // is complete. Its ICustomDoc takes the host UI handler the view asks
+    // before showing a context menu. It goes away, letting go of its
+    // handler, when the next page is complete or the view is destroyed.
     TComPtr<IUnknown> DocumentObject() const;
 
 signals:

@@ -61,6 +61,16 @@ Run runProgram(const QStringList &arguments, const QString &dataHome, const QStr
     return {process.exitCode(), process.readAllStandardError()};
 }
 
+// A data folder that cannot be made, even by root: one below a regular file
+// in folder. Empty when the file cannot be written.
+QString unwritableDataHome(const QTemporaryDir &folder)
+{
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    if (!folder.isValid() || !blocker.open(QIODevice::WriteOnly))
+        return {};
+    return blocker.fileName() + QStringLiteral("/data");
+}
+
 QString serviceFileIn(const QString &dataHome)
 {
     return dataHome + QStringLiteral("/dbus-1/services/velmora.DocHostUIHandler.service");
@@ -184,26 +194,21 @@ private slots:
 
     void registerFailureEndsTheProgram()
     {
-        QTemporaryDir dataHome;
-        QVERIFY(dataHome.isValid());
-        // A folder below a regular file cannot be made, even by root.
-        QFile blocker(dataHome.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        const Run registering = runProgram({QStringLiteral("-RegServer")}, blocker.fileName() + QStringLiteral("/data"));
+        QTemporaryDir folder;
+        const QString dataHome = unwritableDataHome(folder);
+        QVERIFY(!dataHome.isEmpty());
+        const Run registering = runProgram({QStringLiteral("-RegServer")}, dataHome);
         QCOMPARE(registering.exitCode, 1);
         QCOMPARE(registering.standardError, QByteArray("Error creating system registry entry\n"));
     }
 
     void normalStartWithoutWritableRegistry()
     {
-        QTemporaryDir dataHome;
-        QVERIFY(dataHome.isValid());
-        QFile blocker(dataHome.filePath(QStringLiteral("file")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QTemporaryDir folder;
+        const QString dataHome = unwritableDataHome(folder);
+        QVERIFY(!dataHome.isEmpty());
         QProcess program;
-        program.setProcessEnvironment(environment(blocker.fileName() + QStringLiteral("/data"), QStringLiteral("offscreen")));
+        program.setProcessEnvironment(environment(dataHome, QStringLiteral("offscreen")));
         program.start(programPath(), QStringList());
         // Past the registration, the program offers its class object and
         // serves clients.
