@@ -158,6 +158,19 @@ private:
 
 enum Operation { LoadAndSave, Set, Delete };
 
+// A registry file holding bytes, in a folder of its own.
+struct RegistryOnDisk
+{
+    explicit RegistryOnDisk(const QByteArray &bytes)
+        : written(dir.isValid() && writeBytes(fileName(), bytes))
+    {
+    }
+    QString fileName() const { return dir.filePath(kRegistryName); }
+
+    QTemporaryDir dir;
+    bool written;
+};
+
 } // namespace
 
 class TestRegistry : public QObject
@@ -288,10 +301,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, value);
         QFETCH(QByteArray, expected);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kForeignFile));
+        const RegistryOnDisk disk(kForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
 
         TRegistryFile registry(fileName);
         registry.Load();
@@ -310,10 +322,9 @@ private slots:
     // back with "\n" line ends and without the mark.
     void readsWindowsLineEndsAndByteOrderMark()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, "\xEF\xBB\xBF" + QByteArray(kForeignFile).replace("\n", "\r\n")));
+        const RegistryOnDisk disk("\xEF\xBB\xBF" + QByteArray(kForeignFile).replace("\n", "\r\n"));
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
 
         TRegistryFile registry(fileName);
         registry.Load();
@@ -359,10 +370,9 @@ private slots:
         QFETCH(bool, keyExists);
         QFETCH(bool, found);
         QFETCH(QString, value);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kForeignFile));
+        const RegistryOnDisk disk(kForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
         registry.Load();
 
@@ -391,10 +401,9 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(bool, deleted);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kTreeFile));
+        const RegistryOnDisk disk(kTreeFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
         registry.Load();
         const bool existed = registry.KeyExists(key);
@@ -434,10 +443,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, name);
         QFETCH(QString, value);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kForeignFile));
+        const RegistryOnDisk disk(kForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
         registry.Load();
 
@@ -462,10 +470,9 @@ private slots:
     void loadRefusesOtherFiles()
     {
         QFETCH(QByteArray, bytes);
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, bytes));
+        const RegistryOnDisk disk(bytes);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
 
         TRegistryFile registry(fileName);
         try {
@@ -541,10 +548,9 @@ private slots:
     // temporary file beside it.
     void failedWriteKeepsOldFile()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kForeignFile));
+        const RegistryOnDisk disk(kForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
         registry.Load();
         registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
@@ -564,17 +570,16 @@ private slots:
         QVERIFY2(failure.has_value(), "Save reported no failure");
         QVERIFY2(failure->find(fileName.toStdString()) != std::string::npos, failure->c_str());
         QCOMPARE(readBytes(fileName), kForeignFile);
-        QCOMPARE(entriesOf(dir.path()), QStringList{kRegistryName});
+        QCOMPARE(entriesOf(disk.dir.path()), QStringList{kRegistryName});
     }
 
     // The old file is replaced, not rewritten: a reader that opened it
     // before still reads it whole, and no temporary file is left.
     void saveReplacesFile()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(writeBytes(fileName, kForeignFile));
+        const RegistryOnDisk disk(kForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
         QFile earlyReader(fileName);
         QVERIFY(earlyReader.open(QIODevice::ReadOnly));
 
@@ -585,7 +590,7 @@ private slots:
 
         QCOMPARE(earlyReader.readAll(), kForeignFile);
         QCOMPARE(readBytes(fileName), replaced(kForeignFile, "@=\"velfile\"", "@=\"replaced\""));
-        QCOMPARE(entriesOf(dir.path()), QStringList{kRegistryName});
+        QCOMPARE(entriesOf(disk.dir.path()), QStringList{kRegistryName});
     }
 
     void classesRootFileName_data()
