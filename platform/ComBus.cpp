@@ -1,5 +1,6 @@
 #include "ComBus.h"
 
+#include "AtomicFile.h"
 #include "ComServ.h"
 #include "Registry.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -323,8 +323,8 @@ QString execArgument(const QString &text)
 template <class Action>
 void forEachBusClass(const TComServer &server, Action action)
 {
-    for (const TComObjectFactory *factory : ComClassManager().Factories()) {
-        if (&factory->ComServer() == &server && factory->Instancing() != ciInternal && !factory->ProgID().isEmpty())
+    for (const TComObjectFactory *factory : server.Factories()) {
+        if (factory->Instancing() != ciInternal && !factory->ProgID().isEmpty())
             action(*factory);
     }
 }
@@ -377,13 +377,10 @@ QString ServiceFileNameOf(const TComObjectFactory &factory)
 void WriteServiceFiles(const TComServer &server)
 {
     forEachBusClass(server, [&server](const TComObjectFactory &factory) {
-        if (!QDir().mkpath(serviceFolder()))
-            throw std::runtime_error("The session bus's service folder cannot be created");
-        QSaveFile file(ServiceFileNameOf(factory));
         const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
                                  .arg(BusNameOf(factory.ProgID()), execArgument(server.ServerFileName()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-            throw std::runtime_error("A service file cannot be written");
+        if (const std::optional<QString> failure = writeFileAtomically(ServiceFileNameOf(factory), text.toUtf8()))
+            throw std::runtime_error("A service file cannot be written: " + failure->toStdString());
     });
 }
 

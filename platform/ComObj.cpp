@@ -11,33 +11,13 @@ std::optional<TGUID> TGUID::FromString(QStringView text)
 {
     if (text.size() != 38)
         return std::nullopt;
-    char bytes[39];
+    char ascii[38];
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0x7f)
+        if (text[i].unicode() > 0x7f)
             return std::nullopt;
-        bytes[i] = char(c);
+        ascii[i] = char(text[i].unicode());
     }
-    bytes[38] = '\0';
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
-    for (int i = 0; i < 38; ++i) {
-        const bool separator = i == 0 || i == 9 || i == 14 || i == 19 || i == 24 || i == 37;
-        const char expected = i == 0 ? '{' : i == 37 ? '}' : '-';
-        if (separator ? bytes[i] != expected : !isHex(bytes[i]))
-            return std::nullopt;
-    }
-    const auto value = [&bytes](int at, int digits) {
-        return std::uint32_t(QByteArrayView(bytes + at, digits).toULong(nullptr, 16));
-    };
-    TGUID guid;
-    guid.D1 = value(1, 8);
-    guid.D2 = std::uint16_t(value(10, 4));
-    guid.D3 = std::uint16_t(value(15, 4));
-    guid.D4[0] = std::uint8_t(value(20, 2));
-    guid.D4[1] = std::uint8_t(value(22, 2));
-    for (int i = 0; i < 6; ++i)
-        guid.D4[2 + i] = std::uint8_t(value(25 + 2 * i, 2));
-    return guid;
+    return ComDetail::readGuid(ascii);
 }
 
 QString TGUID::ToString() const

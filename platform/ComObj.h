@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -41,40 +41,51 @@ struct TGUID
 
 namespace ComDetail {
 
-consteval std::uint32_t hexDigit(char c)
+constexpr int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
-        return std::uint32_t(c - '0');
+        return c - '0';
     if (c >= 'A' && c <= 'F')
-        return std::uint32_t(c - 'A' + 10);
+        return c - 'A' + 10;
     if (c >= 'a' && c <= 'f')
-        return std::uint32_t(c - 'a' + 10);
-    throw "not a hexadecimal digit";
+        return c - 'a' + 10;
+    return -1;
 }
 
-consteval std::uint32_t hexValue(const char *text, int digits)
+// The GUID in the 38 characters of text, or nothing when they are not one.
+constexpr std::optional<TGUID> readGuid(const char *text)
 {
-    std::uint32_t value = 0;
-    for (int i = 0; i < digits; ++i)
-        value = value * 16 + hexDigit(text[i]);
-    return value;
+    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' || text[37] != '}')
+        return std::nullopt;
+    bool valid = true;
+    const auto value = [&](int at, int digits) {
+        std::uint32_t result = 0;
+        for (int i = at; i < at + digits; ++i) {
+            const int digit = hexDigit(text[i]);
+            valid = valid && digit >= 0;
+            result = result * 16 + std::uint32_t(digit < 0 ? 0 : digit);
+        }
+        return result;
+    };
+    TGUID guid;
+    guid.D1 = value(1, 8);
+    guid.D2 = std::uint16_t(value(10, 4));
+    guid.D3 = std::uint16_t(value(15, 4));
+    guid.D4[0] = std::uint8_t(value(20, 2));
+    guid.D4[1] = std::uint8_t(value(22, 2));
+    for (int i = 0; i < 6; ++i)
+        guid.D4[2 + i] = std::uint8_t(value(25 + 2 * i, 2));
+    return valid ? std::optional<TGUID>(guid) : std::nullopt;
 }
 
 } // namespace ComDetail
 
 consteval TGUID TGUID::Parse(const char (&text)[39])
 {
-    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' || text[37] != '}')
+    const std::optional<TGUID> guid = ComDetail::readGuid(text);
+    if (!guid)
         throw "not a GUID";
-    TGUID guid;
-    guid.D1 = ComDetail::hexValue(text + 1, 8);
-    guid.D2 = std::uint16_t(ComDetail::hexValue(text + 10, 4));
-    guid.D3 = std::uint16_t(ComDetail::hexValue(text + 15, 4));
-    guid.D4[0] = std::uint8_t(ComDetail::hexValue(text + 20, 2));
-    guid.D4[1] = std::uint8_t(ComDetail::hexValue(text + 22, 2));
-    for (int i = 0; i < 6; ++i)
-        guid.D4[2 + i] = std::uint8_t(ComDetail::hexValue(text + 25 + 2 * i, 2));
-    return guid;
+    return *guid;
 }
 
 using HRESULT = std::int32_t;

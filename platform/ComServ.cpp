@@ -46,6 +46,16 @@ void TComServer::LastReleased()
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
+std::vector<TComObjectFactory *> TComServer::Factories() const
+{
+    std::vector<TComObjectFactory *> own;
+    for (TComObjectFactory *factory : ComClassManager().Factories()) {
+        if (&factory->ComServer() == this)
+            own.push_back(factory);
+    }
+    return own;
+}
+
 QString TComServer::ServerFileName() const
 {
     return QCoreApplication::applicationFilePath();
@@ -66,10 +76,8 @@ void TComServer::UpdateRegistry(bool Register)
             return;
         }
         registry.Load();
-        for (const TComObjectFactory *factory : ComClassManager().Factories()) {
-            if (&factory->ComServer() == this)
-                factory->UpdateRegistry(registry, Register);
-        }
+        for (const TComObjectFactory *factory : Factories())
+            factory->UpdateRegistry(registry, Register);
         registry.Save();
         if (m_startMode == smRegServer)
             ComBus::WriteServiceFiles(*this);
@@ -96,10 +104,8 @@ bool TComServer::Initialize()
     if (registerOnly)
         return false;
     // Without a session bus the program runs for its user alone.
-    for (TComObjectFactory *factory : ComClassManager().Factories()) {
-        if (&factory->ComServer() == this)
-            ComBus::RegisterClassObject(*factory);
-    }
+    for (TComObjectFactory *factory : Factories())
+        ComBus::RegisterClassObject(*factory);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TComServer::RevokeClassObjects, Qt::UniqueConnection);
     return true;
 }

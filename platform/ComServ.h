@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <vector>
 
 class QWidget;
 class TComObjectFactory;
@@ -37,6 +38,9 @@ public:
     // Counts an object in or out; the last one out ends an automation
     // server.
     int CountObject(bool created);
+
+    // The factories of the server's classes, in the order they were made.
+    std::vector<TComObjectFactory *> Factories() const;
 
     // The executable's full path and its file name without extension.
     QString ServerFileName() const;

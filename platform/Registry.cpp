@@ -1,11 +1,11 @@
 #include "Registry.h"
 
+#include "AtomicFile.h"
 #include "Cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -284,13 +284,6 @@ bool TRegistryFile::DeleteKey(const QString &key)
 
 void TRegistryFile::Save() const
 {
-    const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
-    const QString folder = QFileInfo(m_fileName).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        fail(fileMessage(cannotWrite, m_fileName,
-                         QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
-    }
-
     QString text = kSignature + u'\n';
     for (const QString &line : m_head)
         text += line + u'\n';
@@ -301,25 +294,8 @@ void TRegistryFile::Save() const
                 text += line + u'\n';
         }
     }
-    const QByteArray bytes = text.toUtf8();
-
-    // QSaveFile writes a temporary file beside the old one, renames it over
-    // the old one on commit, and removes it when not committed. Written
-    // unbuffered: a buffered write that stops short (a full disk) is not
-    // reported, and commit would put the cut-off file in place of the old one.
-    // The write is repeated until it fails, so that the reason is known.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
-        written += count;
-    }
-    if (!file.commit())
-        fail(fileMessage(cannotWrite, m_fileName, file.errorString()));
+    if (const std::optional<QString> failure = writeFileAtomically(m_fileName, text.toUtf8()))
+        fail(fileMessage(QStringLiteral("Cannot write the registry file %1: %2"), m_fileName, *failure));
 }
 
 TRegistryFile::Section *TRegistryFile::findSection(const QStringList &path)
