@@ -12,8 +12,10 @@
 #include "VerseMarker.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -56,6 +58,10 @@ TMainForm::TMainForm(QWidget *parent)
 
     CloseChapterBtn->raise();
     ChapterTopPanel->installEventFilter(this);
+    // The mouse's side buttons reach whichever control is under the mouse,
+    // the page view's inner widget among them; they are taken before any
+    // control sees them.
+    qApp->installEventFilter(this);
 
     Timer = new QTimer(this);
     Timer->setInterval(1000);
@@ -286,7 +292,32 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ChapterTopPanel && event->type() == QEvent::Resize)
         ChapterTopPanelResize(ChapterTopPanel);
+    if (takeSideButton(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::takeSideButton(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+    if (button != Qt::BackButton && button != Qt::ForwardButton)
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    // Back and Forward move through the index as the tool bar's buttons do,
+    // once per click, when the button comes up. The page engine never sees
+    // the button, so its own history cannot change the page.
+    if (type == QEvent::MouseButtonRelease) {
+        if (button == Qt::BackButton)
+            BackBtnClick(BackBtn);
+        else
+            ForwardBtnClick(ForwardBtn);
+    }
+    return true;
 }
 
 // --- Commands ----------------------------------------------------------------

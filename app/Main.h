@@ -84,6 +84,9 @@ private:
     // the selected row's index and gives the focus to button.
     void moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button);
     void raiseFormShowOnce();
+    // A mouse's back or forward side button anywhere in the window runs Back
+    // or Forward; true when the event was such a button's and is used up.
+    bool takeSideButton(QObject *watched, QEvent *event);
     // Processes events, sleeping until each next one, until the page view's
     // page is complete. False when the window was closed meanwhile.
     bool waitForCompletePage();

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -22,14 +23,30 @@ bool isResAddress(const QUrl &url)
     return url.scheme() == QLatin1String(ResSchemeHandler::scheme);
 }
 
-// Neither a link nor a script takes the page view off the program's own pages.
-class ResOnlyPage : public QWebEnginePage
+// The page shown is always the one the program asked for last: the selected
+// chapter row is the only record of the current chapter. So the page goes
+// only where the program sends it; a link, a script, the engine's own history
+// (its back and forward, a mouse's side buttons over the page, a page's
+// history calls) and a reload are refused.
+class RequestedPageOnly : public QWebEnginePage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    // loadingUrl is the address the program is loading, empty between loads.
+    RequestedPageOnly(QWebEngineProfile *profile, const QUrl &loadingUrl, QObject *parent)
+        : QWebEnginePage(profile, parent)
+        , m_loadingUrl(loadingUrl)
+    {
+    }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override { return isResAddress(url); }
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        return isMainFrame && type != NavigationTypeBackForward && type != NavigationTypeReload
+            && !m_loadingUrl.isEmpty() && url == m_loadingUrl && isResAddress(url);
+    }
+
+private:
+    const QUrl &m_loadingUrl;
 };
 
 // Nothing a page refers to is fetched from anywhere but the res: protocol.
@@ -79,7 +96,7 @@ DWORD contextMenuKind(const QWebEngineContextMenuRequest *request)
 TWebBrowser::TWebBrowser(QWidget *parent)
     : QWebEngineView(parent)
 {
-    auto *page = new ResOnlyPage(resProfile(), this);
+    auto *page = new RequestedPageOnly(resProfile(), m_loadingUrl, this);
     // The pages declare no character set; they are written in Windows-1252.
     page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     setPage(page);
@@ -129,6 +146,8 @@ void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     m_readyState = READYSTATE_COMPLETE;
     ++m_documentNumber;
+    // The engine keeps no history of its own to step through.
+    page()->history()->clear();
     // A new document, with no handler until its owner attaches one.
     m_customDoc = TComPtr<TCustomDoc>(new TCustomDoc);
     // Called from within the page engine, which a failure must not unwind.

@@ -155,6 +155,8 @@ private slots:
     void rightClickInPageShowsNoMenu();
     void indexButtons_data();
     void indexButtons();
+    void mouseSideButtonsRunBackAndForward_data();
+    void mouseSideButtonsRunBackAndForward();
     void selectingTheSelectedRowRequestsNothing();
     void arrowKeysRequestEveryRow();
     void completedPageClearsEveryToolbarHighlight();
@@ -183,6 +185,7 @@ private slots:
     void informationShowsSelectedChapter();
     void informationWithoutIntroductionReports();
     void informationWithoutSelectedRowDoesNothing();
+    void pageFollowsIndexAfterSideButtonsOverPage();
     void aboutLeavesMainWindowAsItWas();
     void minimisedStartShowsOnRestore();
 
@@ -439,6 +442,87 @@ void TestMainForm::indexButtons()
     // Selected from code: the focus mark stays and the list does not scroll.
     QCOMPARE(list->currentIndex(), focusMark);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
+}
+
+void TestMainForm::mouseSideButtonsRunBackAndForward_data()
+{
+    QTest::addColumn<bool>("overPage"); // over the page, or over the index
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("fromRow");
+    QTest::addColumn<int>("toRow"); // -1: the button does nothing
+    QTest::newRow("back over the page") << true << Qt::BackButton << 9 << 8;
+    QTest::newRow("forward over the page") << true << Qt::ForwardButton << 9 << 10;
+    QTest::newRow("back over the index") << false << Qt::BackButton << 9 << 8;
+    QTest::newRow("forward over the index to the last row") << false << Qt::ForwardButton << 113 << 114;
+    QTest::newRow("back at the home row") << true << Qt::BackButton << 0 << -1;
+    QTest::newRow("forward at the last row") << true << Qt::ForwardButton << 114 << -1;
+}
+
+void TestMainForm::mouseSideButtonsRunBackAndForward()
+{
+    QFETCH(bool, overPage);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, fromRow);
+    QFETCH(int, toRow);
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+
+    // A page before the one shown, which the page engine's own back would
+    // return to.
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(fromRow == 0 ? 1 : 0));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    selectRowAndFocusList(fromRow);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
+    QSignalSpy loads(browser->page(), &QWebEnginePage::loadStarted);
+
+    QWidget *target = overPage ? browser->focusProxy() : MainForm->ListView1->viewport();
+    QTest::mouseClick(target, button, Qt::NoModifier, QPoint(target->width() / 2, 40));
+
+    if (toRow < 0) {
+        QCOMPARE(selectedRow(), fromRow);
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(!MainForm->BackBtn->hasFocus() && !MainForm->ForwardBtn->hasFocus());
+        // Nor does the page engine step back or forward on its own.
+        QTest::qWait(500);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(browser->url(), QUrl(pageAddress(fromRow)));
+        return;
+    }
+    QCOMPARE(selectedRow(), toRow);
+    QCOMPARE(requestedAddresses(requests), QStringList({pageAddress(toRow)}));
+    QVERIFY((button == Qt::BackButton ? MainForm->BackBtn : MainForm->ForwardBtn)->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    QCOMPARE(browser->url(), QUrl(pageAddress(toRow)));
+    QCOMPARE(loads.count(), 1);
+}
+
+void TestMainForm::pageFollowsIndexAfterSideButtonsOverPage()
+{
+    // A few chapters visited, then back four times over the page: the index
+    // steps back four rows and the page, the information and a goto all
+    // follow it.
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    for (int row : {110, 111, 112, 113}) {
+        MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(row));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    }
+    QWidget *page = browser->focusProxy();
+    for (int press = 1; press <= 4; ++press) {
+        QTest::mouseClick(page, Qt::BackButton, Qt::NoModifier, QPoint(page->width() / 2, 40));
+        QCOMPARE(selectedRow(), 113 - press);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    }
+    QCOMPARE(browser->url(), QUrl(pageAddress(109)));
+    QVERIFY(evaluateInPage(browser->page(), "document.body.innerText").toString().contains("-Surah 109-"));
+
+    const InformationShown seen = runInformationCommand([] { MainForm->InformationBtn->click(); });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.heading, MainForm->ListView1->topLevelItem(109)->text(1));
+
+    runGotoCommand("109", "3");
+    QCOMPARE(selectedRow(), 109);
+    QCOMPARE(browser->url(), QUrl(pageAddress(109)));
+    QCOMPARE(evaluateInPage(browser->page(), "window.getSelection().toString()").toString(), QString("[109:3]"));
 }
 
 void TestMainForm::selectingTheSelectedRowRequestsNothing()

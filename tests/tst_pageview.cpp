@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineHistory>
 
 namespace {
 
@@ -153,6 +154,64 @@ private slots:
         evaluate("location.href = 'file:///etc/passwd'; 1");
         QTest::qWait(300);
         QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s0"));
+    }
+
+    void pageGoesOnlyWhereTheProgramSendsIt_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("the engine's back") << "back action";
+        QTest::newRow("the engine's forward after its back") << "back and forward actions";
+        QTest::newRow("the engine's reload") << "reload action";
+        QTest::newRow("the mouse's back button") << "back button";
+        QTest::newRow("the mouse's forward button") << "forward button";
+        QTest::newRow("history.back() in the page") << "history.back()";
+        QTest::newRow("history.go(-2) in the page") << "history.go(-2)";
+        QTest::newRow("a script to another page") << "location.href = 'res://velmora.exe/s7'";
+        QTest::newRow("a link to another page")
+            << "const a = document.createElement('a'); a.href = 's9'; document.body.append(a); a.click()";
+    }
+
+    void pageGoesOnlyWhereTheProgramSendsIt()
+    {
+        QFETCH(QString, attempt);
+        for (int chapter : {110, 111, 112, 113})
+            showPage(chapter);
+        QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+
+        QWidget *view = m_browser->focusProxy();
+        const QPoint inPage(view->width() / 2, 40);
+        if (attempt == "back action") {
+            m_browser->triggerPageAction(QWebEnginePage::Back);
+        } else if (attempt == "back and forward actions") {
+            m_browser->triggerPageAction(QWebEnginePage::Back);
+            m_browser->triggerPageAction(QWebEnginePage::Forward);
+        } else if (attempt == "reload action") {
+            evaluate("document.body.dataset.shown = 'before'; 1");
+            m_browser->triggerPageAction(QWebEnginePage::Reload);
+        } else if (attempt == "back button") {
+            QTest::mouseClick(view, Qt::BackButton, Qt::NoModifier, inPage);
+        } else if (attempt == "forward button") {
+            m_browser->triggerPageAction(QWebEnginePage::Back);
+            QTest::mouseClick(view, Qt::ForwardButton, Qt::NoModifier, inPage);
+        } else {
+            evaluate(attempt + "; 1");
+        }
+
+        // Whatever the engine starts, it would have shown by now.
+        QTest::qWait(700);
+        QCOMPARE(completed.size(), 0);
+        QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
+        QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s113"));
+        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 113-"));
+        if (attempt == "reload action")
+            QCOMPARE(evaluate("document.body.dataset.shown").toString(), QString("before"));
+        // The engine has nothing to step back or forward to.
+        QVERIFY(!m_browser->history()->canGoBack());
+        QVERIFY(!m_browser->history()->canGoForward());
+
+        // The program's own next request is still served.
+        showPage(5);
+        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 5-"));
     }
 
     void arabicRunsGetAFontWithTheUthmaniMarks()
