@@ -42,6 +42,10 @@ TAboutDlg::TAboutDlg(QWidget *parent)
         line->move(kTitleCentreX - line->width() / 2, line->y());
     Label4->move(Bevel1->geometry().right() + 1 - Label4->width(), Label4->y());
     keepAfterCaption(Label5, Label3);
+    // The credits end with the data's licence in two lines; with a slightly
+    // narrower inner margin all eight lines fit the memo as laid out, without
+    // a scroll bar.
+    InfoMemo->document()->setDocumentMargin(3);
 
     QFile emblem(QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
     if (emblem.open(QIODevice::ReadOnly))

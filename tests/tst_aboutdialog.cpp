@@ -127,7 +127,7 @@ void TestAboutDialog::creditsFitTheMemo()
 {
     QPlainTextEdit *memo = AboutDlg->InfoMemo;
     const QStringList lines = memo->toPlainText().split(u'\n');
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 8);
     QCOMPARE(lines[0], QString("Credits & Acknowledgements."));
     QCOMPARE(lines[1], QString());
     for (int i = 2; i < 6; ++i) {
@@ -136,6 +136,17 @@ void TestAboutDialog::creditsFitTheMemo()
                      && !line.endsWith(u' '),
                  qPrintable(line));
     }
+    // The last two lines name the data's licence as the data package's own
+    // licence file titles it, not as its manifest does.
+    QFile licenceFile(QStringLiteral(QURAN_DATA_DIR "/LICENSE.txt"));
+    QVERIFY(licenceFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString title;
+    while (title.isEmpty() && !licenceFile.atEnd())
+        title = QString::fromUtf8(licenceFile.readLine()).simplified();
+    QVERIFY(!title.isEmpty());
+    const QString licence = lines[6] + u' ' + lines[7];
+    QVERIFY2(licence.contains(QStringLiteral("Creative Commons ") + title + QStringLiteral(" licence")),
+             qPrintable(licence));
 
     // Nothing is cut off: the memo neither wraps nor scrolls.
     AboutDlg->show();

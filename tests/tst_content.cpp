@@ -2,6 +2,7 @@
 // every chapter row, markers that agree with the verse index, the layout of the
 // introductions, the style sheet and the pictures.
 
+#include "IntroductionText.h"
 #include "ResourceStore.h"
 #include "SearchDialog.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QResource>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -255,6 +258,31 @@ private slots:
         const QByteArray book = load(RT_HTML, "i0");
         QVERIFY(book.contains("114 surahs of the Qur'an, 6,236 verses"));
         QVERIFY(book.contains("86 of the surahs are Meccan and 28 are Medinan."));
+    }
+
+    void bookIntroductionStatesTheDataLicence()
+    {
+        // The licence is the one the installed package's licence file names
+        // in its title, whatever the package's manifest says.
+        QFile licenceFile(QStringLiteral(QURAN_DATA_DIR "/LICENSE.txt"));
+        QVERIFY(licenceFile.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString title;
+        while (title.isEmpty() && !licenceFile.atEnd())
+            title = QString::fromUtf8(licenceFile.readLine()).simplified();
+        QVERIFY(!title.isEmpty());
+        QFile manifestFile(QStringLiteral(QURAN_DATA_DIR "/package.json"));
+        QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+        const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
+        const QString author = manifest["author"].toObject()["name"].toString();
+        QVERIFY(!author.isEmpty());
+
+        const QString book = introductionText(QStringLiteral("0")).simplified();
+        QVERIFY2(book.contains(title + " licence"), qPrintable(title));
+        QVERIFY2(book.contains(manifest["name"].toString() + " " + manifest["version"].toString() + " by " + author),
+                 qPrintable(book));
+        const QString manifestLicence = manifest["license"].toString();
+        if (!title.contains(manifestLicence))
+            QVERIFY2(!book.contains(manifestLicence), qPrintable(manifestLicence));
     }
 
     void styleSheetBytes()

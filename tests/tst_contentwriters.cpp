@@ -24,6 +24,39 @@ class TestContentWriters : public QObject
     Q_OBJECT
 
 private slots:
+    void licenceNameFromItsFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a Creative Commons licence, titled without the name")
+            << "Attribution-ShareAlike 4.0 International\n\n====\nCreative Commons Attribution-ShareAlike 4.0\n"
+               "International Public License\n"
+            << "Creative Commons Attribution-ShareAlike 4.0 International";
+        QTest::newRow("blank lines and blanks before the title")
+            << "\n  \n  Attribution 4.0 International \r\nCreative Commons Attribution 4.0 International Public License"
+            << "Creative Commons Attribution 4.0 International";
+        QTest::newRow("titled with the name already")
+            << "Creative Commons Attribution-ShareAlike 4.0 International\nCreative Commons "
+               "Attribution-ShareAlike 4.0 International Public License"
+            << "Creative Commons Attribution-ShareAlike 4.0 International";
+        QTest::newRow("another licence") << "MIT License\n\nCopyright (c) 2020 Someone" << "MIT License";
+        QTest::newRow("a title that names no Creative Commons licence")
+            << "Attribution-ShareAlike 4.0 International\nSome other terms" << "Attribution-ShareAlike 4.0 International";
+    }
+
+    void licenceNameFromItsFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(licenceName(text), name);
+    }
+
+    void licenceFileWithoutTitleIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, licenceName(QString()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, licenceName(QStringLiteral(" \n\t\n")));
+    }
+
     void verseIndexStopsOnWhatItCannotCarry_data()
     {
         QTest::addColumn<QString>("text");

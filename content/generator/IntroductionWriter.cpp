@@ -126,8 +126,15 @@ std::string bookIntroduction(const Scripture &scripture)
     introduction.paragraphs.push_back(
         "The Arabic text is the Uthmani text of The Noble Qur'an Encyclopedia, and the English translation "
         "is that of Saheeh International, sourced from Tanzil.net. Both come from the data package " + package
-        + ", published under the licence " + plainText(scripture.package.licence, "the package licence")
-        + ".");
+        + " by " + plainText(scripture.package.author, "the package author") + ", licensed under the "
+        + plainText(scripture.package.licence, "the package licence") + " licence.");
+    // What the licence asks of an adaptation: say that it is one, and share
+    // it under the same terms.
+    introduction.paragraphs.push_back(
+        "The pages, the verse index and these introductions are adapted from that data: its verses are set "
+        "into a page per surah, with the Arabic written as character references, and the introductions are "
+        "composed from its names and verses. They are shared under the same licence. The data is provided as "
+        "is, without warranties.");
     introduction.paragraphs.push_back(
         "Choose a surah in the index to read it, and press Information to read its introduction.");
 

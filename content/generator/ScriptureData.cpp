@@ -21,6 +21,14 @@ QJsonDocument readJson(const QString &path)
     return document;
 }
 
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
 void require(bool condition, const std::string &what)
 {
     if (!condition)
@@ -35,7 +43,9 @@ Scripture loadScripture(const QString &packageDir)
 
     const QJsonObject manifest = readJson(packageDir + "/package.json").object();
     scripture.package = {manifest["name"].toString(), manifest["version"].toString(),
-                         manifest["license"].toString()};
+                         manifest["author"].toObject()["name"].toString(),
+                         licenceName(readText(packageDir + "/LICENSE.txt"))};
+    require(!scripture.package.author.isEmpty(), "the package's author");
 
     const QJsonArray chapters = readJson(packageDir + "/dist/quran_en.json").array();
     require(chapters.size() == 114, "114 chapters");
@@ -61,4 +71,21 @@ Scripture loadScripture(const QString &packageDir)
         scripture.chapters.push_back(std::move(chapter));
     }
     return scripture;
+}
+
+QString licenceName(const QString &licenceText)
+{
+    const QString text = licenceText.simplified();
+    QString title;
+    for (const QString &line : licenceText.split(u'\n')) {
+        title = line.simplified();
+        if (!title.isEmpty())
+            break;
+    }
+    if (title.isEmpty())
+        throw std::runtime_error("the licence file has no title");
+    const QString creativeCommons = QStringLiteral("Creative Commons ") + title;
+    if (!title.startsWith(QLatin1String("Creative Commons ")) && text.contains(creativeCommons + " Public License"))
+        return creativeCommons;
+    return title;
 }

@@ -25,6 +25,11 @@ struct ScriptureChapter {
 struct DataPackage {
     QString name;
     QString version;
+    QString author;
+    // The licence as the package's licence file names it, for example
+    // "Creative Commons Attribution-ShareAlike 4.0 International". The
+    // package's manifest names another one; the licence file is the one
+    // that binds.
     QString licence;
 };
 
@@ -33,6 +38,13 @@ struct Scripture {
     std::vector<ScriptureChapter> chapters;   // chapters[0] is chapter 1
 };
 
-// Reads <packageDir>/package.json and <packageDir>/dist/quran_en.json.
+// Reads <packageDir>/package.json, <packageDir>/LICENSE.txt and
+// <packageDir>/dist/quran_en.json.
 // Throws std::runtime_error on a missing file or a shape it does not expect.
 Scripture loadScripture(const QString &packageDir);
+
+// The licence's name from the text of a licence file: its title, the first
+// line with text, with "Creative Commons " before it when the text calls
+// itself a Creative Commons public licence. Throws std::runtime_error when
+// the text has no title.
+QString licenceName(const QString &licenceText);

@@ -475,13 +475,16 @@ def draw_main():
     for k in (-1, 0, 1):
         gold_star(cx + k * 16 * s, 288 * s, (4.5 if k == 0 else 3.2) * s)
 
-    # credits
-    credit_font = ImageFont.truetype(os.path.join(DEJAVU_DIR, "DejaVuSerif.ttf"), round(10.5 * s))
+    # credits: each source with the part of the text it gave, as the data
+    # package names them
+    credit_font = ImageFont.truetype(os.path.join(DEJAVU_DIR, "DejaVuSerif.ttf"), round(9.5 * s))
     credit_bold = ImageFont.truetype(os.path.join(DEJAVU_DIR, "DejaVuSerif-Bold.ttf"), round(10.5 * s))
-    d.text((cx, 224 * s), "Arabic text and English translation", font=credit_font, fill=NAVY, anchor="mm")
-    d.text((cx, 241 * s), "Saheeh International", font=credit_bold, fill=NAVY, anchor="mm")
-    d.text((cx, 266 * s), "114 chapters", font=ImageFont.truetype(
-        os.path.join(DEJAVU_DIR, "DejaVuSerif-Italic.ttf"), round(9.5 * s)), fill=(92, 80, 60), anchor="mm")
+    d.text((cx, 213 * s), "Arabic text", font=credit_font, fill=NAVY, anchor="mm")
+    d.text((cx, 226 * s), "The Noble Qur'an Encyclopedia", font=credit_bold, fill=NAVY, anchor="mm")
+    d.text((cx, 243 * s), "English translation", font=credit_font, fill=NAVY, anchor="mm")
+    d.text((cx, 256 * s), "Saheeh International", font=credit_bold, fill=NAVY, anchor="mm")
+    d.text((cx, 273 * s), "114 chapters", font=ImageFont.truetype(
+        os.path.join(DEJAVU_DIR, "DejaVuSerif-Italic.ttf"), round(8.5 * s)), fill=(92, 80, 60), anchor="mm")
 
     small = img.resize((width, height), Image.Resampling.LANCZOS)
     small.save(os.path.join(HERE, "MAIN_GIF.jpg"), "JPEG", quality=88, optimize=True,
