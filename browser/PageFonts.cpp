@@ -11,10 +11,7 @@ void preferPageFonts()
 <fontconfig>
   <alias binding="strong">
     <family>Courier New</family>
-    <prefer>
-      <family>Amiri Quran</family>
-      <family>Amiri</family>
-    </prefer>
+    <prefer><family>Scheherazade</family></prefer>
   </alias>
   <alias binding="strong">
     <family>Verdana</family>

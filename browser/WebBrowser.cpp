@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "ErrorReport.h"
+#include "PageStyle.h"
 #include "ResSchemeHandler.h"
 
 #include <QContextMenuEvent>
@@ -99,6 +100,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     auto *page = new RequestedPageOnly(resProfile(), m_loadingUrl, this);
     // The pages declare no character set; they are written in Windows-1252.
     page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    addPageStyle(page);
     setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, &TWebBrowser::onLoadingChanged);
 }

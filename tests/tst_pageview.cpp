@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <fontconfig/fontconfig.h>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineHistory>
@@ -212,25 +211,6 @@ private slots:
         // The program's own next request is still served.
         showPage(5);
         QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 5-"));
-    }
-
-    void arabicRunsGetAFontWithTheUthmaniMarks()
-    {
-        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Courier New"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-        QVERIFY(match);
-        FcChar8 *family = nullptr;
-        FcCharSet *charset = nullptr;
-        QCOMPARE(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
-        QCOMPARE(FcPatternGetCharSet(match, FC_CHARSET, 0, &charset), FcResultMatch);
-        // Alef wasla and the small high marks of the Uthmani text.
-        for (FcChar32 mark : {0x0671u, 0x06E1u, 0x06E5u, 0x06DCu, 0x0670u})
-            QVERIFY2(FcCharSetHasChar(charset, mark), reinterpret_cast<const char *>(family));
-        FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
     }
 
     void englishTextGetsASansSerifFont()

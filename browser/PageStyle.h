@@ -1,0 +1,21 @@
+#pragma once
+
+// What the page view adds to the style of every page it shows. The pages
+// themselves stay as they are stored.
+//
+// An Arabic run ends with a line break and the English under it. The line
+// that holds the run is only as deep as the Arabic font says it descends,
+// and the marks under the letters (a kasra under a descender, a small
+// subscript sign) can reach further, onto the English line. The run's last
+// line is made deep enough for them.
+
+#include <QString>
+
+class QWebEnginePage;
+
+// The style sheet the page view adds.
+QString pageStyleSheet();
+
+// Adds the style sheet to every document page loads from now on, before the
+// page is first drawn.
+void addPageStyle(QWebEnginePage *page);
