@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 
 #include "Cp1252.h"
+#include "DisplayText.h"
 #include "ErrorReport.h"
 #include "ResourceStore.h"
 #include "RichText.h"
@@ -365,7 +366,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
     const std::string document = VerseDocument(text, searchPattern().value_or(std::string()));
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
-    ViewVerseDlg->setWindowTitle(ResultListBox->item(index)->text());
+    ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
     ViewVerseDlg->exec();
 }
 
@@ -422,7 +423,7 @@ void TSearchDlg::ResultListBoxDrawItem(QObject *, int Index, QPainter &Canvas, c
     }
     const QRect textRect(textLeft, Rect.top(), Rect.right() - textLeft + 1, Rect.height());
     Canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    ResultListBox->item(Index)->text());
+                    withVisibleSoftHyphens(ResultListBox->item(Index)->text()));
 }
 
 int TSearchDlg::selectedResultIndex() const

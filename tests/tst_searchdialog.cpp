@@ -282,6 +282,8 @@ private slots:
     void endOfSearchIsDrawnAtOnce();
     void resultEntriesAreDrawnByTheDialog();
     void resultEntryNeverReadsPastTheNames();
+    void chapterNamesDrawnWithTheirHyphens_data();
+    void chapterNamesDrawnWithTheirHyphens();
 
     void verseDocument_data();
     void verseDocument();
@@ -775,6 +777,62 @@ void TestSearchDialog::resultEntryNeverReadsPastTheNames()
     QCOMPARE(ResultEntry("2", "5", {}), std::string("Chapter 2, Verse 5."));
     for (const char *chapter : {"3", "0", "-1", "x", "", "1x", "99999999999999999999999"})
         QCOMPARE(ResultEntry(chapter, "5", names), "Chapter " + std::string(chapter) + ", Verse 5.");
+}
+
+void TestSearchDialog::chapterNamesDrawnWithTheirHyphens_data()
+{
+    // The catalogue's names whose hyphen is stored as a soft hyphen.
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QByteArray>("stored");  // Windows-1252
+    QTest::newRow("20") << 20 << QByteArray("T\xE2\xADH\xE2");
+    QTest::newRow("30") << 30 << QByteArray("Ar\xADR\xFBm ");
+    QTest::newRow("32") << 32 << QByteArray("As\xADSajdah ");
+    QTest::newRow("33") << 33 << QByteArray("Al\xAD" "Ahz\xE2" "b");
+    QTest::newRow("35") << 35 << QByteArray("F\xE2tir or Al\xADMal\xE2'ikah");
+    QTest::newRow("36") << 36 << QByteArray("Y\xE2\xADS\xEEn");
+}
+
+void TestSearchDialog::chapterNamesDrawnWithTheirHyphens()
+{
+    QFETCH(int, chapter);
+    QFETCH(QByteArray, stored);
+
+    std::string &name = SearchDlg->ChapterNames[std::size_t(chapter)];
+    const std::string fixtureName = name;
+    name = stored.toStdString();
+    const auto restoreName = qScopeGuard([&] { name = fixtureName; });
+
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+    runSearch(QStringLiteral("|"));
+    QListWidget *list = SearchDlg->ResultListBox;
+    QVERIFY(list->count() > 1);
+
+    // The entry holds the name's own text, soft hyphen and all.
+    const QString entry = list->item(0)->text();
+    QCOMPARE(Cp1252::fromUnicode(entry).value_or(std::string()),
+             "Chapter " + std::to_string(chapter) + " : " + stored.toStdString() + ", Verse 1.");
+    QString hyphenated = entry;
+    hyphenated.replace(QChar(0x00AD), u'-');
+
+    // Drawn, the entry is the picture of its text with a plain hyphen.
+    list->setCurrentRow(1);
+    const QRect entryRect = list->visualItemRect(list->item(0));
+    const QImage drawn = list->viewport()->grab(entryRect).toImage();
+    list->item(0)->setText(hyphenated);
+    const QImage plain = list->viewport()->grab(entryRect).toImage();
+    list->item(0)->setText(entry);
+    QVERIFY(drawn == plain);
+
+    // The viewer's caption names the chapter the same way.
+    list->setCurrentRow(0);
+    QString caption;
+    viewVerse([&] {
+        caption = ViewVerseDlg->windowTitle();
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(caption, hyphenated);
+    QCOMPARE(list->item(0)->text(), entry);
 }
 
 void TestSearchDialog::verseDocument_data()
