@@ -4,6 +4,7 @@
 #include "ComServ.h"
 #include "Cp1252.h"
 #include "CustomDoc.h"
+#include "DisplayText.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "SearchDialog.h"
@@ -330,11 +331,13 @@ void TMainForm::SearchBtnClick(QObject *)
             // Once only: later uses keep the names and the chosen chapter.
             for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
                 SearchDlg->ChapterNames.push_back(Cp1252::fromUnicodeLossy(ListView1->topLevelItem(row)->text(1)));
-            QStringList items;
-            for (const std::string &name : SearchDlg->ChapterNames)
-                items.append(Cp1252::toUnicode(name));
+            // The box shows each name as drawn elsewhere and keeps the
+            // catalogue's text with it.
             SearchDlg->ChapterCombo->clear();
-            SearchDlg->ChapterCombo->addItems(items);
+            for (const std::string &name : SearchDlg->ChapterNames) {
+                const QString text = Cp1252::toUnicode(name);
+                SearchDlg->ChapterCombo->addItem(withVisibleSoftHyphens(text), text);
+            }
             SearchDlg->ChapterCombo->setCurrentIndex(0);
         }
         SearchDlg->exec();

@@ -1,6 +1,7 @@
 #include "InformationDialog.h"
 
 #include "Cp1252.h"
+#include "DisplayText.h"
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "WindowPlacement.h"
@@ -20,7 +21,7 @@ TInformationDlg::TInformationDlg(QWidget *parent)
 
 void TInformationDlg::LoadInformation(const QString &Name, const QString &Number)
 {
-    SurahLabel->setText(Name);
+    SurahLabel->setText(withVisibleSoftHyphens(Name));
     SurahLabel->adjustSize();
 
     // A number that Windows-1252 cannot spell names no resource either.

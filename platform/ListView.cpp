@@ -1,11 +1,14 @@
 #include "ListView.h"
 
+#include "DisplayText.h"
+
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Underlines the text of the row under the mouse.
+// Underlines the text of the row under the mouse, and draws the texts as
+// the program draws text, while the rows keep theirs.
 class HotRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -13,6 +16,11 @@ public:
         : QStyledItemDelegate(list)
         , m_list(list)
     {
+    }
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return withVisibleSoftHyphens(QStyledItemDelegate::displayText(value, locale));
     }
 
 protected:

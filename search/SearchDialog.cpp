@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 
 #include "Cp1252.h"
+#include "DisplayText.h"
 #include "ErrorReport.h"
 #include "ResourceStore.h"
 #include "RichText.h"
@@ -106,6 +107,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     setDialogBorder(this);
 
     fitLabelsToText({Label1, Label2, ResultMessageLabel});
+    keepAfterCaption(ResultLabel, ResultMessageLabel);
     SearchAllCheck->resize(std::max(SearchAllCheck->width(), SearchAllCheck->sizeHint().width()),
                            SearchAllCheck->height());
 
@@ -191,12 +193,23 @@ void TSearchDlg::pumpMessages()
     // itself: events are handled every time, but the window, whose updates
     // are off during the search, is drawn once per frame.
     if (!m_sinceDrawn.isValid() || m_sinceDrawn.elapsed() >= FrameMilliseconds) {
-        setUpdatesEnabled(true);
-        repaint();
+        drawWholeWindow();
         setUpdatesEnabled(false);
         m_sinceDrawn.restart();
     }
     QCoreApplication::processEvents();
+}
+
+void TSearchDlg::drawWholeWindow()
+{
+    // A request to draw the window that arrives while its updates are off is
+    // dropped with what it was to draw still marked, and the window then
+    // asks for no further drawing of anything marked since: turning updates
+    // back on and calling update() would leave the screen as it was until
+    // something else drew it. repaint() draws everything marked at once and
+    // leaves nothing pending.
+    setUpdatesEnabled(true);
+    repaint();
 }
 
 bool TSearchDlg::isHit(const std::string &line)
@@ -259,7 +272,9 @@ void TSearchDlg::leaveSearchingState(const QString &searchText)
     m_findAnimation->stop();
     m_findAnimation->jumpToFrame(0);
     ResetBtn->setText(ResetCaption);
-    setUpdatesEnabled(true);
+    // The user sees the search's outcome now, not whenever the window is
+    // next drawn for another reason.
+    drawWholeWindow();
 
     m_searching = false;
     // Cancel or the close box during the search asked for this.
@@ -351,7 +366,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
     const std::string document = VerseDocument(text, searchPattern().value_or(std::string()));
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
-    ViewVerseDlg->setWindowTitle(ResultListBox->item(index)->text());
+    ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
     ViewVerseDlg->exec();
 }
 
@@ -408,7 +423,7 @@ void TSearchDlg::ResultListBoxDrawItem(QObject *, int Index, QPainter &Canvas, c
     }
     const QRect textRect(textLeft, Rect.top(), Rect.right() - textLeft + 1, Rect.height());
     Canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    ResultListBox->item(Index)->text());
+                    withVisibleSoftHyphens(ResultListBox->item(Index)->text()));
 }
 
 int TSearchDlg::selectedResultIndex() const

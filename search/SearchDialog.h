@@ -88,6 +88,8 @@ private:
     void closeWhenIdle();
     // Handles the pending events once, as the search does after every line.
     void pumpMessages();
+    // Turns the window's updates on and draws it whole before returning.
+    void drawWholeWindow();
 
     QMovie *m_findAnimation = nullptr;
     // The result glyph with its white pixels transparent, so that they show

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitterHandle>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +36,13 @@
 #include <stdexcept>
 
 namespace {
+
+// A name as the program draws it: the catalogue's soft hyphens shown as
+// hyphens.
+QString drawnName(QString stored)
+{
+    return stored.replace(QChar(0x00AD), u'-');
+}
 
 QString pageAddress(int chapter)
 {
@@ -151,6 +159,8 @@ private slots:
 
     void chapterRowsAsStored_data();
     void chapterRowsAsStored();
+    void indexDrawsSoftHyphensAsHyphens_data();
+    void indexDrawsSoftHyphensAsHyphens();
     void layoutAsStored();
     void rightClickInPageShowsNoMenu();
     void indexButtons_data();
@@ -183,6 +193,7 @@ private slots:
     void searchGotoOfNoChapterWarns();
     void informationShowsSelectedChapter_data();
     void informationShowsSelectedChapter();
+    void informationWithoutIntroductionReports_data();
     void informationWithoutIntroductionReports();
     void informationWithoutSelectedRowDoesNothing();
     void pageFollowsIndexAfterSideButtonsOverPage();
@@ -339,6 +350,48 @@ void TestMainForm::chapterRowsAsStored()
     const QImage homePicture = MainForm->ListView1->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
     QVERIFY(!picture.isNull());
     QCOMPARE(picture == homePicture, row == 0);
+}
+
+void TestMainForm::indexDrawsSoftHyphensAsHyphens_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("stored");  // Windows-1252
+    QTest::newRow("20") << 20 << QByteArray("T\xE2\xADH\xE2");
+    QTest::newRow("30") << 30 << QByteArray("Ar\xADR\xFBm ");
+    QTest::newRow("32") << 32 << QByteArray("As\xADSajdah ");
+    QTest::newRow("33") << 33 << QByteArray("Al\xAD" "Ahz\xE2" "b");
+    QTest::newRow("35") << 35 << QByteArray("F\xE2tir or Al\xADMal\xE2'ikah");
+    QTest::newRow("36") << 36 << QByteArray("Y\xE2\xADS\xEEn");
+}
+
+void TestMainForm::indexDrawsSoftHyphensAsHyphens()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, stored);
+
+    TListView *list = MainForm->ListView1;
+    QTreeWidgetItem *item = list->topLevelItem(row);
+    const QString storedName = Cp1252::toUnicode(stored.toStdString());
+    // The row holds the catalogue's text; the list shows a hyphen.
+    QCOMPARE(item->text(1), storedName);
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(list->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->displayText(item->data(1, Qt::DisplayRole), QLocale()), drawnName(storedName));
+
+    // The row's picture is that of the name written with a plain hyphen.
+    list->scrollToItem(item);
+    const QImage drawn = list->viewport()->grab(list->visualItemRect(item)).toImage();
+    {
+        const QSignalBlocker quiet(list);
+        item->setText(1, drawnName(storedName));
+    }
+    const QImage plain = list->viewport()->grab(list->visualItemRect(item)).toImage();
+    {
+        const QSignalBlocker quiet(list);
+        item->setText(1, storedName);
+    }
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn == plain);
 }
 
 void TestMainForm::layoutAsStored()
@@ -948,11 +1001,16 @@ void TestMainForm::searchFillsChapterNamesOnce()
     runSearchCommand(QString(), [](const auto &) { return -1; });
     QCOMPARE(SearchDlg->ChapterNames.size(), std::size_t(115));
     QCOMPARE(SearchDlg->ChapterCombo->count(), 115);
-    for (int row : {0, 1, 12, 114}) {
+    for (int row : {0, 1, 12, 20, 35, 114}) {
         const QString name = MainForm->ListView1->topLevelItem(row)->text(1);
+        // The names keep the catalogue's bytes; the chapter box shows them
+        // with their hyphens.
         QCOMPARE(Cp1252::toUnicode(SearchDlg->ChapterNames[std::size_t(row)]), name);
-        QCOMPARE(SearchDlg->ChapterCombo->itemText(row), name);
+        QCOMPARE(SearchDlg->ChapterCombo->itemText(row), drawnName(name));
+        QCOMPARE(SearchDlg->ChapterCombo->itemData(row).toString(), name);
+        QVERIFY(!SearchDlg->ChapterCombo->itemText(row).contains(QChar(0x00AD)));
     }
+    QVERIFY(SearchDlg->ChapterNames[20].find('\xAD') != std::string::npos);
     QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
 
     // Later uses leave the names and the chosen chapter alone.
@@ -1068,6 +1126,8 @@ void TestMainForm::informationShowsSelectedChapter_data()
     QTest::newRow("row 7 from the menu") << 7 << true;
     QTest::newRow("the home row") << 0 << true;
     QTest::newRow("a name ending in a blank") << 1 << false;
+    QTest::newRow("a name with a soft hyphen") << 20 << false;
+    QTest::newRow("a soft hyphen and a blank") << 32 << true;
 }
 
 void TestMainForm::informationShowsSelectedChapter()
@@ -1090,8 +1150,9 @@ void TestMainForm::informationShowsSelectedChapter()
     });
 
     QVERIFY(seen.shown);
-    // The Arabic-name column exactly as the row holds it.
-    QCOMPARE(seen.heading, item->text(1));
+    // The Arabic-name column as the row holds it, a soft hyphen drawn as a
+    // hyphen.
+    QCOMPARE(seen.heading, drawnName(item->text(1)));
     if (row == 1)
         QVERIFY(seen.heading.endsWith(u' '));
     QCOMPARE(seen.text, introductionText(QString::number(row)));
@@ -1108,9 +1169,17 @@ void TestMainForm::informationShowsSelectedChapter()
     QCOMPARE(requests.count(), 0);
 }
 
+void TestMainForm::informationWithoutIntroductionReports_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a name ending in a blank") << 1;
+    QTest::newRow("a name with a soft hyphen") << 20;
+}
+
 void TestMainForm::informationWithoutIntroductionReports()
 {
-    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(1);
+    QFETCH(int, row);
+    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
     MainForm->ListView1->SelectRow(item);
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
@@ -1127,17 +1196,21 @@ void TestMainForm::informationWithoutIntroductionReports()
         runInformationCommand([] { QTest::mouseClick(MainForm->InformationBtn, Qt::LeftButton); });
     {
         const QSignalBlocker quiet(MainForm->ListView1);
-        item->setText(0, QStringLiteral("1"));
+        item->setText(0, QString::number(row));
     }
 
     QVERIFY(!seen.shown);
     QVERIFY(message.seen);
     QCOMPARE(message.title, QString("Information"));
+    // The message names the chapter with the catalogue's own text.
     QCOMPARE(message.text, QStringLiteral("Failed to display information for surah : ") + item->text(1));
-    QVERIFY(message.text.endsWith(u' '));
+    if (row == 1)
+        QVERIFY(message.text.endsWith(u' '));
+    else
+        QVERIFY(message.text.contains(QChar(0x00AD)));
     QCOMPARE(message.icon, QMessageBox::Information);
     QCOMPARE(message.buttons, QStringList{"OK"});
-    QCOMPARE(selectedRow(), 1);
+    QCOMPARE(selectedRow(), row);
 }
 
 void TestMainForm::informationWithoutSelectedRowDoesNothing()

@@ -1,8 +1,9 @@
 // The stand-ins for the desktop pieces the program relies on: trimming, the
-// start-up show command, and the tool bar button with its two-state mode,
-// its highlight and its Alt+letter.
+// start-up show command, the tool bar button with its two-state mode, its
+// highlight and its Alt+letter, and the list view's drawing of its texts.
 
 #include "ExplorerButton.h"
+#include "ListView.h"
 #include "ShowCommand.h"
 #include "Trim.h"
 
@@ -10,6 +11,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 class TestPlatform : public QObject
@@ -38,6 +40,52 @@ private slots:
         QCOMPARE(QByteArray(bytes.data(), qsizetype(bytes.size())), trimmed);
         // The same on widget text, where the Latin-1 range maps one to one.
         QCOMPARE(Trim(QString::fromLatin1(text)).toString(), QString::fromLatin1(trimmed));
+    }
+
+    void listViewDrawsSoftHyphensAsHyphens_data()
+    {
+        // The catalogue's names whose hyphen is stored as a soft hyphen.
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("20") << QString::fromUtf8("T\u00e2\u00adH\u00e2");
+        QTest::newRow("30") << QString::fromUtf8("Ar\u00adR\u00fbm ");
+        QTest::newRow("32") << QString::fromUtf8("As\u00adSajdah ");
+        QTest::newRow("33") << QString::fromUtf8("Al\u00adAhz\u00e2b");
+        QTest::newRow("35") << QString::fromUtf8("F\u00e2tir or Al\u00adMal\u00e2'ikah");
+        QTest::newRow("36") << QString::fromUtf8("Y\u00e2\u00adS\u00een");
+    }
+
+    void listViewDrawsSoftHyphensAsHyphens()
+    {
+        QFETCH(QString, stored);
+        QString hyphenated = stored;
+        hyphenated.replace(QChar(0x00AD), u'-');
+        QVERIFY(hyphenated != stored);
+
+        TListView list;
+        list.setColumnCount(3);
+        list.setRootIsDecorated(false);
+        list.resize(400, 200);
+        auto *storedRow = new QTreeWidgetItem(&list, {QStringLiteral("1"), stored, QStringLiteral("English")});
+        auto *plainRow = new QTreeWidgetItem(&list, {QStringLiteral("1"), hyphenated, QStringLiteral("English")});
+        // The focus mark and the selection go to a third row.
+        list.setCurrentItem(new QTreeWidgetItem(&list, {QStringLiteral("2"), QStringLiteral("Other")}));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        // The row keeps the catalogue's text; only the drawing shows a hyphen.
+        QCOMPARE(storedRow->text(1), stored);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(list.itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(storedRow->data(1, Qt::DisplayRole), QLocale()), hyphenated);
+
+        // Drawn, the name is the same picture as the name written with a
+        // plain hyphen.
+        const QRect storedCell = list.visualItemRect(storedRow);
+        const QRect plainCell = list.visualItemRect(plainRow);
+        QCOMPARE(storedCell.size(), plainCell.size());
+        const QImage storedPicture = list.viewport()->grab(storedCell).toImage();
+        const QImage plainPicture = list.viewport()->grab(plainCell).toImage();
+        QVERIFY(storedPicture == plainPicture);
     }
 
     void startShowCommand_data()

@@ -9,7 +9,9 @@
 #include "ViewVerseDialog.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QMovie>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -182,6 +184,76 @@ QStringList redRuns(const QTextDocument &document)
     return runs;
 }
 
+
+// The first and last columns a label's text inks, in its window's
+// coordinates; -1 when it draws nothing.
+std::pair<int, int> inkedColumns(const QLabel *label)
+{
+    const QImage picture = const_cast<QLabel *>(label)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    if (first < 0)
+        return {-1, -1};
+    const int left = label->mapTo(label->window(), QPoint(0, 0)).x();
+    return {left + first, left + last};
+}
+
+// What the window shows now. Under the offscreen platform a grab of the
+// window from its screen is the window's backing store as last drawn; under
+// an X server it is the screen itself. Either holds what the user sees.
+QImage drawnOnScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The controls whose picture on screen is not what their present state
+// draws (a widget's own grab() paints it afresh); "window" for a difference
+// outside every control. Empty when the screen is up to date.
+QStringList staleOnScreen(QWidget *window)
+{
+    const QImage drawn = drawnOnScreen(window);
+    const QImage current = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (drawn.size() != current.size())
+        return {QStringLiteral("window size %1x%2").arg(drawn.width()).arg(drawn.height())};
+    QStringList stale;
+    QRegion differing;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *drawnRow = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const auto *currentRow = reinterpret_cast<const QRgb *>(current.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawnRow[x] != currentRow[x])
+                differing += QRect(x, y, 1, 1);
+        }
+    }
+    if (differing.isEmpty())
+        return {};
+    QRegion explained;
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->window() != window || child->objectName().isEmpty()
+            || child->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect area(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (differing.intersects(area)) {
+            stale.append(child->objectName());
+            explained += area;
+        }
+    }
+    if (!(differing - explained).isEmpty())
+        stale.append(QStringLiteral("window"));
+    return stale;
+}
+
 } // namespace
 
 class TestSearchDialog : public QObject
@@ -193,6 +265,8 @@ private slots:
     void init();
 
     void layoutAsCreated();
+    void resultCountStandsApartFromItsCaption_data();
+    void resultCountStandsApartFromItsCaption();
     void searchText();
     void searchesWholeBook_data();
     void searchesWholeBook();
@@ -204,8 +278,12 @@ private slots:
     void dropDownListKeepsEachTextOnce();
     void closingDuringSearch_data();
     void closingDuringSearch();
+    void endOfSearchIsDrawnAtOnce_data();
+    void endOfSearchIsDrawnAtOnce();
     void resultEntriesAreDrawnByTheDialog();
     void resultEntryNeverReadsPastTheNames();
+    void chapterNamesDrawnWithTheirHyphens_data();
+    void chapterNamesDrawnWithTheirHyphens();
 
     void verseDocument_data();
     void verseDocument();
@@ -259,7 +337,10 @@ void TestSearchDialog::layoutAsCreated()
     QCOMPARE(fresh.SearchAllCheck->height(), 17);
     QCOMPARE(fresh.SearchAllCheck->width(), std::max(121, fresh.SearchAllCheck->sizeHint().width()));
     QCOMPARE(fresh.Label1->pos(), QPoint(8, 8));
-    QCOMPARE(fresh.ResultLabel->pos(), QPoint(54, 192));
+    // The count where it is stored, or further right when the caption in
+    // front of it is wider in the stand-in font.
+    QCOMPARE(fresh.ResultLabel->y(), 192);
+    QVERIFY(fresh.ResultLabel->x() >= 54);
     QCOMPARE(fresh.PageControl1->tabText(0), QString("&Options"));
     QCOMPARE(fresh.SearchAllCheck->text(), QString("Search All Chapters."));
     QCOMPARE(fresh.GotoBtn->text(), QString("&Goto Surah/Chapter"));
@@ -290,6 +371,41 @@ void TestSearchDialog::layoutAsCreated()
     // Esc does not close it, Enter in the empty search text does nothing.
     QTest::keyClick(fresh.focusWidget(), Qt::Key_Escape);
     QVERIFY(fresh.isVisible());
+}
+
+void TestSearchDialog::resultCountStandsApartFromItsCaption_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::newRow("none") << "None.";
+    QTest::newRow("one hit") << "1";
+    QTest::newRow("every line") << "6237";
+}
+
+void TestSearchDialog::resultCountStandsApartFromItsCaption()
+{
+    QFETCH(QString, count);
+
+    TSearchDlg fresh;
+    fresh.ResultLabel->setText(count);
+    const QRect caption = fresh.ResultMessageLabel->geometry();
+    const QRect counter = fresh.ResultLabel->geometry();
+    QCOMPARE(caption.top(), 192);
+    QCOMPARE(counter.top(), 192);
+    QVERIFY2(caption.right() < counter.left(),
+             qPrintable(QStringLiteral("caption ends at %1, count starts at %2").arg(caption.right()).arg(counter.left())));
+    // Drawn, at least a blank's width lies between the caption's last ink
+    // and the count's first, and the count is drawn whole.
+    const auto [captionFirst, captionLast] = inkedColumns(fresh.ResultMessageLabel);
+    const int countFirst = inkedColumns(fresh.ResultLabel).first;
+    QVERIFY(captionFirst >= 8 && countFirst > 0);
+    const int blank = fresh.ResultLabel->fontMetrics().horizontalAdvance(u' ');
+    QVERIFY2(countFirst - captionLast - 1 >= blank,
+             qPrintable(QStringLiteral("%1 blank columns between \"Results :\" and \"%2\", a blank is %3")
+                            .arg(countFirst - captionLast - 1)
+                            .arg(count)
+                            .arg(blank)));
+    QVERIFY(fresh.ResultLabel->width() >= fresh.ResultLabel->sizeHint().width());
+    QVERIFY(counter.right() < fresh.width());
 }
 
 void TestSearchDialog::searchText()
@@ -535,6 +651,78 @@ void TestSearchDialog::closingDuringSearch()
     QVERIFY(!SearchDlg->GotoRequested);
 }
 
+void TestSearchDialog::endOfSearchIsDrawnAtOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    // How the search ends: "last line", "stop" once stopAtHits hits are
+    // listed (0: after some lines, before any hit), or "cancel".
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("stopAtHits");
+
+    QTest::newRow("found") << "light" << "last line" << 0;
+    QTest::newRow("found in most verses") << "the" << "last line" << 0;
+    QTest::newRow("none found") << "zzq" << "last line" << 0;
+    QTest::newRow("stopped after hits") << "light" << "stop" << 50;
+    QTest::newRow("stopped before any hit") << "zzq" << "stop" << 0;
+    QTest::newRow("cancelled") << "light" << "cancel" << 0;
+}
+
+void TestSearchDialog::endOfSearchIsDrawnAtOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    QFETCH(int, stopAtHits);
+
+    // A blinking text cursor would change the picture between the two grabs.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlashTime = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+
+    // One frame of the search may or may not fall just before its end: many
+    // searches in a row, as a user makes them, meet every case.
+    for (int round = 1; round <= 12; ++round) {
+        int linesSeen = 0;
+        const auto stopWhenDue = [&] {
+            ++linesSeen;
+            if (SearchDlg->ResetBtn->text() == QLatin1String("&Stop")
+                && (stopAtHits > 0 ? SearchDlg->ResultListBox->count() >= stopAtHits : linesSeen > 100))
+                QTest::mouseClick(SearchDlg->ResetBtn, Qt::LeftButton);
+        };
+        if (ending == QLatin1String("cancel")) {
+            SearchDlg->hide();
+            bool cancelled = false;
+            execDialog(SearchDlg, [&] {
+                runSearch(typed, [&] {
+                    if (!cancelled) {
+                        cancelled = true;
+                        QTest::mouseClick(SearchDlg->CancelBtn, Qt::LeftButton);
+                    }
+                });
+            });
+            QVERIFY(cancelled);
+            QVERIFY(!SearchDlg->isVisible());
+            // Shown again, the window draws the state the search left.
+            SearchDlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(SearchDlg));
+        } else {
+            runSearch(typed, ending == QLatin1String("stop") ? std::function<void()>(stopWhenDue)
+                                                             : std::function<void()>());
+        }
+        QVERIFY(!SearchDlg->isSearching());
+        QCOMPARE_NE(SearchDlg->ResetBtn->text(), QString("&Stop"));
+
+        // No forced drawing: only what the window scheduled for itself.
+        QTest::qWait(100);
+        const QStringList stale = staleOnScreen(SearchDlg);
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("search %1 of \"%2\" ended (%3, label %4), "
+                                                            "but the screen still shows the old %5")
+                                                 .arg(round)
+                                                 .arg(typed, dialogState(), SearchDlg->ResultLabel->text(),
+                                                      stale.join(QStringLiteral(", ")))));
+        SearchDlg->ResetBtn->click();
+    }
+}
+
 void TestSearchDialog::resultEntriesAreDrawnByTheDialog()
 {
     runSearch(QStringLiteral("light"));
@@ -589,6 +777,62 @@ void TestSearchDialog::resultEntryNeverReadsPastTheNames()
     QCOMPARE(ResultEntry("2", "5", {}), std::string("Chapter 2, Verse 5."));
     for (const char *chapter : {"3", "0", "-1", "x", "", "1x", "99999999999999999999999"})
         QCOMPARE(ResultEntry(chapter, "5", names), "Chapter " + std::string(chapter) + ", Verse 5.");
+}
+
+void TestSearchDialog::chapterNamesDrawnWithTheirHyphens_data()
+{
+    // The catalogue's names whose hyphen is stored as a soft hyphen.
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QByteArray>("stored");  // Windows-1252
+    QTest::newRow("20") << 20 << QByteArray("T\xE2\xADH\xE2");
+    QTest::newRow("30") << 30 << QByteArray("Ar\xADR\xFBm ");
+    QTest::newRow("32") << 32 << QByteArray("As\xADSajdah ");
+    QTest::newRow("33") << 33 << QByteArray("Al\xAD" "Ahz\xE2" "b");
+    QTest::newRow("35") << 35 << QByteArray("F\xE2tir or Al\xADMal\xE2'ikah");
+    QTest::newRow("36") << 36 << QByteArray("Y\xE2\xADS\xEEn");
+}
+
+void TestSearchDialog::chapterNamesDrawnWithTheirHyphens()
+{
+    QFETCH(int, chapter);
+    QFETCH(QByteArray, stored);
+
+    std::string &name = SearchDlg->ChapterNames[std::size_t(chapter)];
+    const std::string fixtureName = name;
+    name = stored.toStdString();
+    const auto restoreName = qScopeGuard([&] { name = fixtureName; });
+
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+    runSearch(QStringLiteral("|"));
+    QListWidget *list = SearchDlg->ResultListBox;
+    QVERIFY(list->count() > 1);
+
+    // The entry holds the name's own text, soft hyphen and all.
+    const QString entry = list->item(0)->text();
+    QCOMPARE(Cp1252::fromUnicode(entry).value_or(std::string()),
+             "Chapter " + std::to_string(chapter) + " : " + stored.toStdString() + ", Verse 1.");
+    QString hyphenated = entry;
+    hyphenated.replace(QChar(0x00AD), u'-');
+
+    // Drawn, the entry is the picture of its text with a plain hyphen.
+    list->setCurrentRow(1);
+    const QRect entryRect = list->visualItemRect(list->item(0));
+    const QImage drawn = list->viewport()->grab(entryRect).toImage();
+    list->item(0)->setText(hyphenated);
+    const QImage plain = list->viewport()->grab(entryRect).toImage();
+    list->item(0)->setText(entry);
+    QVERIFY(drawn == plain);
+
+    // The viewer's caption names the chapter the same way.
+    list->setCurrentRow(0);
+    QString caption;
+    viewVerse([&] {
+        caption = ViewVerseDlg->windowTitle();
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(caption, hyphenated);
+    QCOMPARE(list->item(0)->text(), entry);
 }
 
 void TestSearchDialog::verseDocument_data()

@@ -1,0 +1,6 @@
+#include "DisplayText.h"
+
+QString withVisibleSoftHyphens(QString text)
+{
+    return text.replace(QChar(0x00AD), QChar(u'-'));
+}
