@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
+#include "IntegerValue.h"
 #include "SearchDialog.h"
 #include "Shell.h"
 #include "Trim.h"

@@ -57,8 +57,3 @@ enum class NumberFieldKey {
 // character is dropped, Enter in an empty field too.
 NumberFieldKey numberFieldKey(QChar typed, QStringView fieldText);
 
-// The value of decimal text: an optional sign and at least one digit,
-// nothing else. Throws std::invalid_argument, with the message
-// "'text' is not a valid integer value" in Windows-1252, for any other text
-// and for a value out of int's range.
-int integerValue(QStringView text);

@@ -199,6 +199,8 @@ private slots:
     void pageFollowsIndexAfterSideButtonsOverPage();
     void aboutLeavesMainWindowAsItWas();
     void minimisedStartShowsOnRestore();
+    void showCommandFromSwitches_data();
+    void showCommandFromSwitches();
 
 private:
     void selectRowAndFocusList(int row);
@@ -1279,6 +1281,24 @@ void TestMainForm::minimisedStartShowsOnRestore()
     QVERIFY(!form.Timer->isActive());
     form.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(form.Timer->isActive());
+}
+
+void TestMainForm::showCommandFromSwitches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::newRow("nothing asked") << QStringList{"velmora"} << int(ShowCommand::Normal);
+    QTest::newRow("iconic") << QStringList{"velmora", "-iconic"} << int(ShowCommand::Minimized);
+    QTest::newRow("maximised") << QStringList{"velmora", "--maximized"} << int(ShowCommand::Maximized);
+    QTest::newRow("other switches ignored") << QStringList{"velmora", "-regserver", "x"} << int(ShowCommand::Normal);
+    QTest::newRow("the program's own name is no switch") << QStringList{"-iconic"} << int(ShowCommand::Normal);
+}
+
+void TestMainForm::showCommandFromSwitches()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, command);
+    QCOMPARE(int(::startShowCommand(arguments)), command);
 }
 
 int main(int argc, char *argv[])

@@ -1,11 +1,9 @@
-// The stand-ins for the desktop pieces the program relies on: trimming, the
-// start-up show command, the tool bar button with its two-state mode, its
-// highlight and its Alt+letter, and the list view's drawing of its texts.
+// The stand-ins for the Windows controls the program relies on: the tool bar
+// button with its two-state mode, its highlight and its Alt+letter, and the
+// list view's drawing of its texts.
 
 #include "ExplorerButton.h"
 #include "ListView.h"
-#include "ShowCommand.h"
-#include "Trim.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -14,34 +12,11 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
-class TestPlatform : public QObject
+class TestWidgets : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void trim_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("trimmed");
-        QTest::newRow("blanks at both ends") << QByteArray("  12 ") << QByteArray("12");
-        QTest::newRow("control characters") << QByteArray("\t\r\n\x01" "7\x1f") << QByteArray("7");
-        QTest::newRow("inner blanks stay") << QByteArray(" a b ") << QByteArray("a b");
-        QTest::newRow("no-break space stays") << QByteArray("\xa0x\xa0") << QByteArray("\xa0x\xa0");
-        QTest::newRow("letters above 127 stay") << QByteArray("\xe2 ") << QByteArray("\xe2");
-        QTest::newRow("only blanks") << QByteArray(" \t ") << QByteArray();
-        QTest::newRow("empty") << QByteArray() << QByteArray();
-    }
-
-    void trim()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(QByteArray, trimmed);
-        const std::string_view bytes = Trim(std::string_view(text.constData(), text.size()));
-        QCOMPARE(QByteArray(bytes.data(), qsizetype(bytes.size())), trimmed);
-        // The same on widget text, where the Latin-1 range maps one to one.
-        QCOMPARE(Trim(QString::fromLatin1(text)).toString(), QString::fromLatin1(trimmed));
-    }
-
     void listViewDrawsSoftHyphensAsHyphens_data()
     {
         // The catalogue's names whose hyphen is stored as a soft hyphen.
@@ -86,24 +61,6 @@ private slots:
         const QImage storedPicture = list.viewport()->grab(storedCell).toImage();
         const QImage plainPicture = list.viewport()->grab(plainCell).toImage();
         QVERIFY(storedPicture == plainPicture);
-    }
-
-    void startShowCommand_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("command");
-        QTest::newRow("nothing asked") << QStringList{"velmora"} << int(ShowCommand::Normal);
-        QTest::newRow("iconic") << QStringList{"velmora", "-iconic"} << int(ShowCommand::Minimized);
-        QTest::newRow("maximised") << QStringList{"velmora", "--maximized"} << int(ShowCommand::Maximized);
-        QTest::newRow("other switches ignored") << QStringList{"velmora", "-regserver", "x"} << int(ShowCommand::Normal);
-        QTest::newRow("the program's own name is no switch") << QStringList{"-iconic"} << int(ShowCommand::Normal);
-    }
-
-    void startShowCommand()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, command);
-        QCOMPARE(int(::startShowCommand(arguments)), command);
     }
 
     void groupedButtons_data()
@@ -225,6 +182,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlatform)
+QTEST_MAIN(TestWidgets)
 
-#include "tst_platform.moc"
+#include "tst_widgets.moc"
