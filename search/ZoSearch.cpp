@@ -9,7 +9,7 @@ void assignUpperCaseAscii(std::string &target, std::string_view text)
     target.assign(text);
     for (char &c : target) {
         const auto byte = static_cast<unsigned char>(c);
-        c = static_cast<char>(byte - 'a' < 26u ? byte - 0x20 : byte);
+        c = static_cast<char>(static_cast<unsigned>(byte - 'a') < 26u ? byte - 0x20 : byte);
     }
 }
 

@@ -594,7 +594,7 @@ void TestSearchDialog::stop()
 void TestSearchDialog::dropDownListKeepsEachTextOnce()
 {
     SearchDlg->SearchEdit->clear();
-    for (const QString &text : {"light", " light ", "Light", "zzq", "light"}) {
+    for (const char *text : {"light", " light ", "Light", "zzq", "light"}) {
         runSearch(text);
         SearchDlg->ResetBtn->click();
     }
