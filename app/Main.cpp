@@ -5,6 +5,7 @@
 #include "Cp1252.h"
 #include "CustomDoc.h"
 #include "DisplayText.h"
+#include "ErrorReport.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "IntegerValue.h"
@@ -74,15 +75,20 @@ TMainForm::TMainForm(QWidget *parent)
 
 void TMainForm::connectControls()
 {
-    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(Timer); });
-    connect(ListView1, &TListView::Change, this, [this] { ListView1Change(ListView1); });
+    // Every handler is called through reportingFailures: a failure it lets
+    // through is reported where it was called.
+    connect(Timer, &QTimer::timeout, this, reportingFailures([this] { TimerTimer(Timer); }));
+    connect(ListView1, &TListView::Change, this, reportingFailures([this] { ListView1Change(ListView1); }));
     connect(WebBrowser_V11, &TWebBrowser::NavigateComplete2, this,
-            [this](QObject *pDisp, const QString &URL) { WebBrowser_V11NavigateComplete2(WebBrowser_V11, pDisp, URL); });
+            reportingFailures([this](QObject *pDisp, const QString &URL) {
+                WebBrowser_V11NavigateComplete2(WebBrowser_V11, pDisp, URL);
+            }));
     Splitter1->setCanResizeHandler(
         [this](QObject *Sender, int &NewSize, bool &Accept) { Splitter1CanResize(Sender, NewSize, Accept); });
 
     const auto onClick = [this](TExplorerButton *button, void (TMainForm::*handler)(QObject *)) {
-        connect(button, &TExplorerButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+        connect(button, &TExplorerButton::clicked, this,
+                reportingFailures([this, button, handler] { (this->*handler)(button); }));
     };
     onClick(HomeBtn, &TMainForm::HomeBtnClick);
     onClick(BackBtn, &TMainForm::BackBtnClick);
@@ -95,7 +101,7 @@ void TMainForm::connectControls()
     onClick(CloseChapterBtn, &TMainForm::CloseChapterBtnClick);
 
     const auto onTrigger = [this](QAction *item, void (TMainForm::*handler)(QObject *)) {
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        connect(item, &QAction::triggered, this, reportingFailures([this, item, handler] { (this->*handler)(item); }));
     };
     onTrigger(MainExit, &TMainForm::MainExitClick);
     onTrigger(MainToolbar, &TMainForm::MainToolbarClick);

@@ -1,6 +1,7 @@
 #include "GotoChapterDialog.h"
 
 #include "Cp1252.h"
+#include "ErrorReport.h"
 #include "IntegerValue.h"
 #include "Trim.h"
 #include "WindowPlacement.h"
@@ -59,7 +60,7 @@ TGotoChapterDlg::TGotoChapterDlg(QWidget *parent)
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
         field->installEventFilter(this);
     }
-    connect(GoBtn, &QPushButton::clicked, this, [this] { GoBtnClick(GoBtn); });
+    connect(GoBtn, &QPushButton::clicked, this, reportingFailures([this] { GoBtnClick(GoBtn); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "DisplayText.h"
+#include "ErrorReport.h"
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "WindowPlacement.h"
@@ -13,7 +14,7 @@ TInformationDlg::TInformationDlg(QWidget *parent)
 {
     setupUi(this);
     setDialogBorder(this);
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(CloseBtn); });
+    connect(CloseBtn, &QPushButton::clicked, this, reportingFailures([this] { CloseBtnClick(CloseBtn); }));
     setActiveControl(CloseBtn);
     fitLabelsToText({Label1});
     keepAfterCaption(SurahLabel, Label1);

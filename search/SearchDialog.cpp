@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "DisplayText.h"
 #include "ErrorReport.h"
+#include "FrameInterval.h"
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "Trim.h"
@@ -25,7 +26,6 @@ TSearchDlg *SearchDlg = nullptr;
 namespace {
 
 constexpr char FieldDelimiter = '|';
-constexpr int FrameMilliseconds = 16;
 const QString ResetCaption = QStringLiteral("&Reset");
 const QString StopCaption = QStringLiteral("&Stop");
 
@@ -131,14 +131,15 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     ResultListBox->setItemDelegate(new ResultEntryDelegate(this));
     ResultListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(FindBtn, &QPushButton::clicked, this, [this] { FindBtnClick(FindBtn); });
-    connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(ResetBtn); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
-    connect(GotoBtn, &QPushButton::clicked, this, [this] { GotoBtnClick(GotoBtn); });
-    connect(ViewVerseBtn, &QPushButton::clicked, this, [this] { ViewVerseBtnClick(ViewVerseBtn); });
-    connect(SearchAllCheck, &QCheckBox::clicked, this, [this] { SearchAllCheckClick(SearchAllCheck); });
+    connect(FindBtn, &QPushButton::clicked, this, reportingFailures([this] { FindBtnClick(FindBtn); }));
+    connect(ResetBtn, &QPushButton::clicked, this, reportingFailures([this] { ResetBtnClick(ResetBtn); }));
+    connect(CancelBtn, &QPushButton::clicked, this, reportingFailures([this] { CancelBtnClick(CancelBtn); }));
+    connect(GotoBtn, &QPushButton::clicked, this, reportingFailures([this] { GotoBtnClick(GotoBtn); }));
+    connect(ViewVerseBtn, &QPushButton::clicked, this, reportingFailures([this] { ViewVerseBtnClick(ViewVerseBtn); }));
+    connect(SearchAllCheck, &QCheckBox::clicked, this,
+            reportingFailures([this] { SearchAllCheckClick(SearchAllCheck); }));
     connect(ResultListBox, &QListWidget::itemDoubleClicked, this,
-            [this] { ResultListBoxDblClick(ResultListBox); });
+            reportingFailures([this] { ResultListBoxDblClick(ResultListBox); }));
 
     SearchEdit->setFocus();
     FormCreate(this);

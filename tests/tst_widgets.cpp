@@ -1,14 +1,18 @@
 // The stand-ins for the Windows controls the program relies on: the tool bar
 // button with its two-state mode, its highlight and its Alt+letter, and the
-// list view's drawing of its texts.
+// list view's drawing of its texts; and handlers' failures reported where a
+// signal called them.
 
+#include "ErrorReport.h"
 #include "ExplorerButton.h"
 #include "ListView.h"
+#include "MessageBoxProbe.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -17,6 +21,50 @@ class TestWidgets : public QObject
     Q_OBJECT
 
 private slots:
+    void failureInHandlerIsReportedWhereSignalCalledIt_data()
+    {
+        QTest::addColumn<bool>("takesArgument");
+        QTest::newRow("a handler that takes no argument") << false;
+        QTest::newRow("a handler that takes the signal's argument") << true;
+    }
+
+    void failureInHandlerIsReportedWhereSignalCalledIt()
+    {
+        QFETCH(bool, takesArgument);
+        QSpinBox spinBox;
+        int valueSeen = -1;
+        if (takesArgument) {
+            connect(&spinBox, &QSpinBox::valueChanged, &spinBox, reportingFailures([&valueSeen](int value) {
+                        valueSeen = value;
+                        throw std::runtime_error("No such chapter");
+                    }));
+        } else {
+            connect(&spinBox, &QSpinBox::valueChanged, &spinBox,
+                    reportingFailures([] { throw std::runtime_error("No such chapter"); }));
+        }
+
+        // Called straight from the test, not from an event: nothing but the
+        // guard stands between the handler and this frame.
+        MessageBoxProbe probe;
+        bool escaped = false;
+        try {
+            spinBox.setValue(5);
+        } catch (...) {
+            escaped = true;
+        }
+        QVERIFY(!escaped);
+        // Shown before the signal returned, as the default error report shows it.
+        QVERIFY(probe.seen);
+        QCOMPARE(probe.title, QApplication::applicationName());
+        QCOMPARE(probe.icon, QMessageBox::Critical);
+        QCOMPARE(probe.text, QString("No such chapter."));
+        QCOMPARE(probe.buttons, QStringList({"OK"}));
+        if (takesArgument)
+            QCOMPARE(valueSeen, 5);
+        // The control goes on working.
+        QCOMPARE(spinBox.value(), 5);
+    }
+
     void listViewDrawsSoftHyphensAsHyphens_data()
     {
         // The catalogue's names whose hyphen is stored as a soft hyphen.

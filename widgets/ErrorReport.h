@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <type_traits>
+#include <utility>
+
 class QWidget;
 
 // The message as the report shows it: a full stop is added when the message
@@ -20,3 +23,23 @@ void showErrorReport(const QString &message);
 // catch block. A std::exception's message is Windows-1252 text, as every
 // string of the program's core.
 void reportCurrentException();
+
+// handler, made fit to connect to a signal: a failure it throws is shown by
+// the default error report right there, where the signal called it, instead
+// of unwinding through Qt's signal machinery (which Qt does not allow) to
+// the application's last-resort report. The signal's arguments are passed
+// on when handler takes them, and dropped when it takes none.
+template <typename Handler>
+auto reportingFailures(Handler handler)
+{
+    return [handler = std::move(handler)](auto &&...arguments) mutable {
+        try {
+            if constexpr (std::is_invocable_v<Handler &, decltype(arguments)...>)
+                handler(std::forward<decltype(arguments)>(arguments)...);
+            else
+                handler();
+        } catch (...) {
+            reportCurrentException();
+        }
+    };
+}

@@ -1,12 +1,8 @@
 #include "ListBox.h"
 
+#include "FrameInterval.h"
+
 #include <QEvent>
-
-namespace {
-
-constexpr int FrameMilliseconds = 16;
-
-} // namespace
 
 TListBox::TListBox(QWidget *parent)
     : QListWidget(parent)
