@@ -3,7 +3,9 @@
 // The main window as the program shows it, for the benchmarks that time a
 // command in it.
 
+#include "Application.h"
 #include "Main.h"
+#include "PageEngine.h"
 #include "Startup.h"
 
 #include <QTest>
@@ -27,8 +29,14 @@ inline void showMainWindowAtHome()
     waitForCompletePage();
 }
 
-inline int runBenchmarks(int argc, char **argv)
+// The whole run of a main-window benchmark program: the application as the
+// program starts it, the main window at home, then the benchmarks.
+inline int runMainWindowBenchmarks(int argc, char **argv)
 {
+    preparePageEngine();
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
+    showMainWindowAtHome();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,9 +2,7 @@
 // view reports the page complete, in the main window as the program shows
 // it. Between iterations the home row is clicked, untimed.
 
-#include "Application.h"
 #include "MainWindowRun.h"
-#include "PageEngine.h"
 
 namespace {
 
@@ -31,9 +29,5 @@ BENCHMARK(clickChapter2Row)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    showMainWindowAtHome();
-    return runBenchmarks(argc, argv);
+    return runMainWindowBenchmarks(argc, argv);
 }

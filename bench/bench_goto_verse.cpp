@@ -7,10 +7,8 @@
 // during the timed part (gui_thread_cpu), most of which is the page engine's
 // own work on that thread while the page loads.
 
-#include "Application.h"
 #include "GotoChapterDialog.h"
 #include "MainWindowRun.h"
-#include "PageEngine.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -71,9 +69,5 @@ BENCHMARK(gotoChapter2Verse255)->Unit(benchmark::kMillisecond)->Iterations(10)->
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    showMainWindowAtHome();
-    return runBenchmarks(argc, argv);
+    return runMainWindowBenchmarks(argc, argv);
 }

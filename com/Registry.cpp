@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSignature = QStringLiteral("REGEDIT4");
+const QString Signature = QStringLiteral("REGEDIT4");
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -174,7 +174,7 @@ void TRegistryFile::Load()
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
-    if (lines.isEmpty() || lines.first() != kSignature)
+    if (lines.isEmpty() || lines.first() != Signature)
         fail(fileMessage(QStringLiteral("The file %1 is not a REGEDIT4 registry file"), m_fileName));
 
     QStringList head;
@@ -284,7 +284,7 @@ bool TRegistryFile::DeleteKey(const QString &key)
 
 void TRegistryFile::Save() const
 {
-    QString text = kSignature + u'\n';
+    QString text = Signature + u'\n';
     for (const QString &line : m_head)
         text += line + u'\n';
     for (const Section &section : m_sections) {

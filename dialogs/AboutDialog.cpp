@@ -11,7 +11,7 @@ namespace {
 
 // The title's two lines and "English Translation" share this centre, in the
 // room right of the emblem.
-constexpr int kTitleCentreX = 201;
+constexpr int TitleCentreX = 201;
 
 } // namespace
 
@@ -39,7 +39,7 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     // version ends where the line under it ends.
     fitLabelsToText({Label1, Label2, Label6, Label4, Label3, Label5});
     for (QLabel *line : {Label1, Label2, Label6})
-        line->move(kTitleCentreX - line->width() / 2, line->y());
+        line->move(TitleCentreX - line->width() / 2, line->y());
     Label4->move(Bevel1->geometry().right() + 1 - Label4->width(), Label4->y());
     keepAfterCaption(Label5, Label3);
     // The credits end with the data's licence in two lines; with a slightly

@@ -179,9 +179,9 @@ TInitialized initializeServer()
 }
 
 // The registration's names, as a user finds them.
-const QString kClassId = QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
-const QString kDescription = QStringLiteral("Implements DocHostUIHandler");
-const QString kClassKey = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + kClassId;
+const QString ClassIdText = QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
+const QString DescriptionText = QStringLiteral("Implements DocHostUIHandler");
+const QString ClassKey = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + ClassIdText;
 
 QString handlerProgId()
 {
@@ -190,7 +190,7 @@ QString handlerProgId()
 
 // Keys someone else keeps in the same file, with values of other kinds; it
 // ends with the blank line that ends a key.
-const QByteArray kOtherKeys = "REGEDIT4\n"
+const QByteArray OtherKeys = "REGEDIT4\n"
                               "\n"
                               "[HKEY_CLASSES_ROOT\\.txt]\n"
                               "@=\"txtfile\"\n"
@@ -1031,10 +1031,10 @@ void TestCom::handlerFactory()
     const TComObjectFactory &factory = DocHostUIHandlerFactory();
     QCOMPARE(&factory.ComServer(), &ComServer());
     QVERIFY(factory.ComClass() == typeid(TDocHostUIHandler));
-    QCOMPARE(factory.ClassID().ToString(), kClassId);
+    QCOMPARE(factory.ClassID().ToString(), ClassIdText);
     QCOMPARE(factory.ClassID(), CLASS_DocHostUIHandler);
     QCOMPARE(factory.ClassName(), QStringLiteral("DocHostUIHandler"));
-    QCOMPARE(factory.Description(), kDescription);
+    QCOMPARE(factory.Description(), DescriptionText);
     QCOMPARE(factory.Instancing(), ciMultiInstance);
     QCOMPARE(factory.ThreadingModel(), tmSingle);
     QCOMPARE(factory.ProgID(), handlerProgId());
@@ -1078,16 +1078,16 @@ void TestCom::registration()
 
     const QString registryName = classesRootFileName();
     QCOMPARE(registryName, QDir(dataHome.path()).filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
-    QVERIFY(writeFile(registryName, kOtherKeys));
+    QVERIFY(writeFile(registryName, OtherKeys));
     const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
     QVERIFY2(serviceName.startsWith(dataHome.path() + u'/'), qPrintable(serviceName));
 
     const QString progId = handlerProgId();
     const QString progIdKey = QStringLiteral("HKEY_CLASSES_ROOT\\") + progId;
-    const QString registered = QString::fromUtf8(kOtherKeys) + keyText(kClassKey, kDescription)
-        + keyText(kClassKey + QStringLiteral("\\LocalServer32"), QCoreApplication::applicationFilePath())
-        + keyText(kClassKey + QStringLiteral("\\ProgID"), progId) + keyText(progIdKey, kDescription)
-        + keyText(progIdKey + QStringLiteral("\\Clsid"), kClassId);
+    const QString registered = QString::fromUtf8(OtherKeys) + keyText(ClassKey, DescriptionText)
+        + keyText(ClassKey + QStringLiteral("\\LocalServer32"), QCoreApplication::applicationFilePath())
+        + keyText(ClassKey + QStringLiteral("\\ProgID"), progId) + keyText(progIdKey, DescriptionText)
+        + keyText(progIdKey + QStringLiteral("\\Clsid"), ClassIdText);
 
     ComServer().SetStartMode(smRegServer);
     TInitialized answer = initializeServer();
@@ -1116,12 +1116,12 @@ void TestCom::registration()
     answer = initializeServer();
     QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
     QVERIFY(!answer.result);
-    QCOMPARE(readText(registryName), QString::fromUtf8(kOtherKeys));
+    QCOMPARE(readText(registryName), QString::fromUtf8(OtherKeys));
     QVERIFY(!QFile::exists(serviceName));
 
     answer = initializeServer();
     QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
-    QCOMPARE(readText(registryName), QString::fromUtf8(kOtherKeys));
+    QCOMPARE(readText(registryName), QString::fromUtf8(OtherKeys));
 
     // A service file left after the registry file was deleted by hand goes
     // when unregistering all the same.
@@ -1162,8 +1162,8 @@ void TestCom::registrationAtStartup()
     // The program keeps its registration up to date whenever it runs ...
     TRegistryFile registry(classesRootFileName());
     registry.Load();
-    QCOMPARE(registry.String(kClassKey, QString()).value_or(QStringLiteral("<missing>")), kDescription);
-    QCOMPARE(registry.String(kClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
+    QCOMPARE(registry.String(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
+    QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
              QCoreApplication::applicationFilePath());
     // ... but only asks the bus to start it when told to register.
     QVERIFY(!QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));

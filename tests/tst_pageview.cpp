@@ -150,8 +150,11 @@ private slots:
         // Nor does a page's own script take it elsewhere.
         m_browser->Navigate("res://Velmora.exe/s0");
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+        // The engine reports a navigation it was refused as a load that failed.
+        QSignalSpy ended(m_browser->page(), &QWebEnginePage::loadFinished);
         evaluate("location.href = 'file:///etc/passwd'; 1");
-        QTest::qWait(300);
+        QTRY_VERIFY(!ended.isEmpty());
+        QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s0"));
     }
 

@@ -21,7 +21,7 @@ namespace {
 // A file as other programs and a user left it: keys of other roots, values
 // of other kinds running over several lines, comments in the head and in
 // keys, and no blank line at its end.
-const QByteArray kForeignFile =
+const QByteArray ForeignFile =
     "REGEDIT4\n"
     "; Registered by hand: keep this line.\n"
     "\n"
@@ -45,7 +45,7 @@ const QByteArray kForeignFile =
     "@=\"Implements DocHostUIHandler\"\n";
 
 // A key with a subkey, and a key whose parent has no section of its own.
-const QByteArray kTreeFile =
+const QByteArray TreeFile =
     "REGEDIT4\n"
     "\n"
     "[HKEY_CLASSES_ROOT\\velmora.Reader]\n"
@@ -58,7 +58,7 @@ const QByteArray kTreeFile =
     "@=\"child\"\n"
     "\n";
 
-const QString kRegistryName = QStringLiteral("HKEY_CLASSES_ROOT.reg");
+const QString RegistryName = QStringLiteral("HKEY_CLASSES_ROOT.reg");
 
 // A looked-up string as the comparisons show it.
 QString shown(const std::optional<QString> &text)
@@ -165,7 +165,7 @@ struct RegistryOnDisk
         : written(dir.isValid() && writeBytes(fileName(), bytes))
     {
     }
-    QString fileName() const { return dir.filePath(kRegistryName); }
+    QString fileName() const { return dir.filePath(RegistryName); }
 
     QTemporaryDir dir;
     bool written;
@@ -205,7 +205,7 @@ private slots:
         const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
+        const QString fileName = dir.filePath(RegistryName);
 
         TRegistryFile written(fileName);
         written.Load();
@@ -226,7 +226,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
+        const QString fileName = dir.filePath(RegistryName);
         TRegistryFile registry(fileName);
         registry.Load();
         const QString clsid = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
@@ -260,35 +260,35 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("expected");
         const QString vel = QStringLiteral("HKEY_CLASSES_ROOT\\.vel");
-        QTest::newRow("load and save") << int(LoadAndSave) << QString() << QString() << QString() << kForeignFile;
+        QTest::newRow("load and save") << int(LoadAndSave) << QString() << QString() << QString() << ForeignFile;
         QTest::newRow("string replaces a dword in place, name keeps its case")
             << int(Set) << vel << QStringLiteral("FLAGS") << QStringLiteral("on")
-            << replaced(kForeignFile, "\"Flags\"=dword:00000001\n", "\"Flags\"=\"on\"\n");
+            << replaced(ForeignFile, "\"Flags\"=dword:00000001\n", "\"Flags\"=\"on\"\n");
         QTest::newRow("string replaces multi-line hex")
             << int(Set) << vel << QStringLiteral("Blob") << QStringLiteral("flat")
-            << replaced(kForeignFile, "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+            << replaced(ForeignFile, "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
                                       "  17,18,19,1a\n",
                         "\"Blob\"=\"flat\"\n");
         QTest::newRow("new value after the key's others")
             << int(Set) << vel << QStringLiteral("Added") << QStringLiteral("1")
-            << replaced(kForeignFile, "  62,00,00,00,00,00\n", "  62,00,00,00,00,00\n\"Added\"=\"1\"\n");
+            << replaced(ForeignFile, "  62,00,00,00,00,00\n", "  62,00,00,00,00,00\n\"Added\"=\"1\"\n");
         QTest::newRow("new key after all others")
             << int(Set) << QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Other") << QString() << QStringLiteral("x")
-            << kForeignFile + "\n[HKEY_CLASSES_ROOT\\velmora.Other]\n@=\"x\"\n\n";
+            << ForeignFile + "\n[HKEY_CLASSES_ROOT\\velmora.Other]\n@=\"x\"\n\n";
         QTest::newRow("new subkey spelled as its held parent")
             << int(Set)
             << QStringLiteral("hkey_classes_root\\clsid\\{3f2bbc05-40df-11d2-9455-00104bc936ff}\\LocalServer32")
             << QString() << QStringLiteral("/usr/bin/velmora")
-            << kForeignFile
+            << ForeignFile
                    + "\n[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
                      "@=\"/usr/bin/velmora\"\n\n";
         QTest::newRow("deleted key of another root")
             << int(Delete) << QStringLiteral("HKEY_CURRENT_USER\\Software\\Other") << QString() << QString()
-            << replaced(kForeignFile, "[HKEY_CURRENT_USER\\Software\\Other]\n\"Path\"=\"C:\\\\Other\\\\\"\n\n", "");
+            << replaced(ForeignFile, "[HKEY_CURRENT_USER\\Software\\Other]\n\"Path\"=\"C:\\\\Other\\\\\"\n\n", "");
         QTest::newRow("deleted key takes its comments")
             << int(Delete) << QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}")
             << QString() << QString()
-            << replaced(kForeignFile,
+            << replaced(ForeignFile,
                         "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
                         "@=\"Implements DocHostUIHandler\"\n\n; the program's name for it\n",
                         "");
@@ -301,7 +301,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, value);
         QFETCH(QByteArray, expected);
-        const RegistryOnDisk disk(kForeignFile);
+        const RegistryOnDisk disk(ForeignFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
 
@@ -322,7 +322,7 @@ private slots:
     // back with "\n" line ends and without the mark.
     void readsWindowsLineEndsAndByteOrderMark()
     {
-        const RegistryOnDisk disk("\xEF\xBB\xBF" + QByteArray(kForeignFile).replace("\n", "\r\n"));
+        const RegistryOnDisk disk("\xEF\xBB\xBF" + QByteArray(ForeignFile).replace("\n", "\r\n"));
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
 
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Path"))),
                  QStringLiteral("C:\\Other\\"));
         registry.Save();
-        QCOMPARE(readBytes(fileName), kForeignFile);
+        QCOMPARE(readBytes(fileName), ForeignFile);
     }
 
     void lookup_data()
@@ -370,7 +370,7 @@ private slots:
         QFETCH(bool, keyExists);
         QFETCH(bool, found);
         QFETCH(QString, value);
-        const RegistryOnDisk disk(kForeignFile);
+        const RegistryOnDisk disk(ForeignFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
@@ -401,7 +401,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(bool, deleted);
-        const RegistryOnDisk disk(kTreeFile);
+        const RegistryOnDisk disk(TreeFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
@@ -421,7 +421,7 @@ private slots:
             QVERIFY(!reread.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
         } else {
             QCOMPARE(reread.KeyExists(key), existed);
-            QCOMPARE(readBytes(fileName), kTreeFile);
+            QCOMPARE(readBytes(fileName), TreeFile);
         }
     }
 
@@ -443,7 +443,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, name);
         QFETCH(QString, value);
-        const RegistryOnDisk disk(kForeignFile);
+        const RegistryOnDisk disk(ForeignFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
@@ -451,7 +451,7 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, registry.SetString(key, name, value));
         registry.Save();
-        QCOMPARE(readBytes(fileName), kForeignFile);
+        QCOMPARE(readBytes(fileName), ForeignFile);
     }
 
     void loadRefusesOtherFiles_data()
@@ -488,8 +488,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(kRegistryName);
-        QVERIFY(QDir(dir.path()).mkdir(kRegistryName));
+        const QString fileName = dir.filePath(RegistryName);
+        QVERIFY(QDir(dir.path()).mkdir(RegistryName));
         TRegistryFile registry(fileName);
         QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
     }
@@ -500,7 +500,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString fileName = dir.filePath(QStringLiteral("share/velmora/") + kRegistryName);
+        const QString fileName = dir.filePath(QStringLiteral("share/velmora/") + RegistryName);
         const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
         TRegistryFile registry(fileName);
         registry.SetString(key, QString(), QStringLiteral("held"));
@@ -516,8 +516,8 @@ private slots:
     void saveFailure_data()
     {
         QTest::addColumn<QString>("relativeName");
-        QTest::newRow("folder below a regular file") << QStringLiteral("plain/velmora/") + kRegistryName;
-        QTest::newRow("folder is a regular file") << QStringLiteral("plain/") + kRegistryName;
+        QTest::newRow("folder below a regular file") << QStringLiteral("plain/velmora/") + RegistryName;
+        QTest::newRow("folder is a regular file") << QStringLiteral("plain/") + RegistryName;
         QTest::newRow("name is a folder") << QStringLiteral("folder");
     }
 
@@ -548,7 +548,7 @@ private slots:
     // temporary file beside it.
     void failedWriteKeepsOldFile()
     {
-        const RegistryOnDisk disk(kForeignFile);
+        const RegistryOnDisk disk(ForeignFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
@@ -569,15 +569,15 @@ private slots:
         QVERIFY(limited);
         QVERIFY2(failure.has_value(), "Save reported no failure");
         QVERIFY2(failure->find(fileName.toStdString()) != std::string::npos, failure->c_str());
-        QCOMPARE(readBytes(fileName), kForeignFile);
-        QCOMPARE(entriesOf(disk.dir.path()), QStringList{kRegistryName});
+        QCOMPARE(readBytes(fileName), ForeignFile);
+        QCOMPARE(entriesOf(disk.dir.path()), QStringList{RegistryName});
     }
 
     // The old file is replaced, not rewritten: a reader that opened it
     // before still reads it whole, and no temporary file is left.
     void saveReplacesFile()
     {
-        const RegistryOnDisk disk(kForeignFile);
+        const RegistryOnDisk disk(ForeignFile);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         QFile earlyReader(fileName);
@@ -588,9 +588,9 @@ private slots:
         registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
         registry.Save();
 
-        QCOMPARE(earlyReader.readAll(), kForeignFile);
-        QCOMPARE(readBytes(fileName), replaced(kForeignFile, "@=\"velfile\"", "@=\"replaced\""));
-        QCOMPARE(entriesOf(disk.dir.path()), QStringList{kRegistryName});
+        QCOMPARE(earlyReader.readAll(), ForeignFile);
+        QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
+        QCOMPARE(entriesOf(disk.dir.path()), QStringList{RegistryName});
     }
 
     void classesRootFileName_data()

@@ -108,7 +108,7 @@ QByteArray viewerDocument(const QByteArray &body)
 }
 
 // An introduction in the embedded ones' shape, small enough to vary.
-const QByteArray kIntroduction = raw(
+const QByteArray IntroductionSource = raw(
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}\r\n"
     "{\\colortbl ;\\red128\\green128\\blue0;}\r\n"
     "\\viewkind4\\uc1\\pard\\cf1\\lang2057\\ul\\b\\f0\\fs16 Name\\cf0\\ulnone\\b0\\par\r\n"
@@ -129,13 +129,13 @@ QByteArray withNul(QByteArray bytes)
 // paragraph: as long as the longest a chapter can have.
 QByteArray longIntroduction(qsizetype size)
 {
-    const qsizetype lastMark = kIntroduction.lastIndexOf("\\par\r\n}");
-    QByteArray source = kIntroduction.left(lastMark);
+    const qsizetype lastMark = IntroductionSource.lastIndexOf("\\par\r\n}");
+    QByteArray source = IntroductionSource.left(lastMark);
     for (int section = 1; source.size() < size; ++section) {
         source += "\\par\r\n\\cf1\\ul\\b Section " + QByteArray::number(section) + "\\cf0\\ulnone\\b0\\par\r\n"
                   + "In the name of Allah, the Entirely Merciful, the Most Merciful.\\par\r\n";
     }
-    return withNul(source + kIntroduction.mid(lastMark));
+    return withNul(source + IntroductionSource.mid(lastMark));
 }
 
 // An introduction shows olive, underlined, bold headings and plain body text,
@@ -265,12 +265,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("source");
         const QByteArray secondFont = "Verdana;}{\\f1\\fnil\\fcharset0 Courier New;}}";
-        QTest::newRow("as embedded") << withNul(kIntroduction);
-        QTest::newRow("code page named") << QByteArray(kIntroduction).replace("\\ansi\\", "\\ansi\\ansicpg1252\\");
-        QTest::newRow("central European font") << QByteArray(kIntroduction).replace("\\fcharset0", "\\fcharset238");
-        QTest::newRow("second font") << QByteArray(kIntroduction).replace("Verdana;}}", secondFont);
+        QTest::newRow("as embedded") << withNul(IntroductionSource);
+        QTest::newRow("code page named") << QByteArray(IntroductionSource).replace("\\ansi\\", "\\ansi\\ansicpg1252\\");
+        QTest::newRow("central European font") << QByteArray(IntroductionSource).replace("\\fcharset0", "\\fcharset238");
+        QTest::newRow("second font") << QByteArray(IntroductionSource).replace("Verdana;}}", secondFont);
         QTest::newRow("font switch before the last mark")
-            << withNul(QByteArray(kIntroduction)
+            << withNul(QByteArray(IntroductionSource)
                            .replace("Verdana;}}", secondFont)
                            .replace("\\par\r\n}", "\\f1\\fs20\\par\r\n}"));
         QTest::newRow("46 KB long") << longIntroduction(46 * 1024);
@@ -287,7 +287,7 @@ private slots:
         // The empty line's height follows the font switched to before its
         // mark, as in a rich edit; the text before keeps its own font.
         QTextDocument document;
-        load(document, QByteArray(kIntroduction)
+        load(document, QByteArray(IntroductionSource)
                            .replace("Verdana;}}", "Verdana;}{\\f1\\fnil\\fcharset0 Courier New;}}")
                            .replace("\\par\r\n}", "\\f1\\fs20\\par\r\n}"));
         const QTextBlock last = document.lastBlock();

@@ -23,14 +23,14 @@ namespace {
 // Groups nested deeper than this are read for their braces only and show
 // nothing. No writer nests anywhere near as deep, and the bound keeps a
 // stream of opening braces from costing memory in proportion to its length.
-constexpr std::size_t kMaxDepth = 1000;
+constexpr std::size_t MaxDepth = 1000;
 
-constexpr int kDefaultHalfPoints = 24;   // RTF's size when none is given: 12 pt
-constexpr int kMaxHalfPoints = 3276;     // 1638 pt, the largest size writers allow
+constexpr int DefaultHalfPoints = 24;   // RTF's size when none is given: 12 pt
+constexpr int MaxHalfPoints = 3276;     // 1638 pt, the largest size writers allow
 
 // Digits beyond this no longer change a parameter; it still ends up clamped to
 // an int, but the sum can never overflow however many digits follow.
-constexpr long long kParameterLimit = 1LL << 40;
+constexpr long long ParameterLimit = 1LL << 40;
 
 // Code page 1252 is the program's own; other pages are left to Qt's codecs.
 constexpr int kWindowsLatin1 = 1252;
@@ -42,7 +42,7 @@ struct CharacterProperties {
     bool italic = false;
     bool underline = false;
     int colour = 0;                       // index into the colour table
-    int halfPoints = kDefaultHalfPoints;
+    int halfPoints = DefaultHalfPoints;
     std::optional<int> font;              // none: the document's default font (\deff)
 
     bool operator==(const CharacterProperties &) const = default;
@@ -76,7 +76,7 @@ struct KeywordEntry {
 
 // Sorted by word for binary search. The hidden destinations are those whose
 // text is document data rather than document text.
-constexpr auto kKeywords = std::to_array<KeywordEntry>({
+constexpr auto Keywords = std::to_array<KeywordEntry>({
     {"annotation", Keyword::HiddenDestination},
     {"ansi", Keyword::Ansi},
     {"ansicpg", Keyword::AnsiCodePage},
@@ -166,12 +166,12 @@ constexpr auto kKeywords = std::to_array<KeywordEntry>({
     {"zwj", Keyword::Character, u'\u200D'},
     {"zwnj", Keyword::Character, u'\u200C'},
 });
-static_assert(std::ranges::is_sorted(kKeywords, {}, &KeywordEntry::word));
+static_assert(std::ranges::is_sorted(Keywords, {}, &KeywordEntry::word));
 
 const KeywordEntry *findKeyword(std::string_view word)
 {
-    const auto found = std::ranges::lower_bound(kKeywords, word, {}, &KeywordEntry::word);
-    return found != kKeywords.end() && found->word == word ? &*found : nullptr;
+    const auto found = std::ranges::lower_bound(Keywords, word, {}, &KeywordEntry::word);
+    return found != Keywords.end() && found->word == word ? &*found : nullptr;
 }
 
 bool isLetter(char c)
@@ -276,7 +276,7 @@ private:
     bool m_finished = false;
 
     std::vector<Group> m_groups;
-    std::size_t m_excessDepth = 0;        // groups opened beyond kMaxDepth, still to close
+    std::size_t m_excessDepth = 0;        // groups opened beyond MaxDepth, still to close
     int m_substitutesLeft = 0;            // bytes after a \u still to pass over
 
     std::optional<QStringDecoder> m_decoder;   // none: code page 1252
@@ -345,7 +345,7 @@ void RtfReader::openGroup()
     m_substitutesLeft = 0;
     if (m_groups.empty())
         m_groups.emplace_back();
-    else if (m_excessDepth > 0 || m_groups.size() >= kMaxDepth)
+    else if (m_excessDepth > 0 || m_groups.size() >= MaxDepth)
         ++m_excessDepth;
     else
         m_groups.push_back(m_groups.back());
@@ -426,7 +426,7 @@ std::optional<int> RtfReader::readParameter()
         return std::nullopt;
     long long value = 0;
     for (; at < m_rtf.size() && isDigit(m_rtf[at]); ++at)
-        value = std::min(value * 10 + (m_rtf[at] - '0'), kParameterLimit);
+        value = std::min(value * 10 + (m_rtf[at] - '0'), ParameterLimit);
     m_pos = at;
     return int(std::clamp<long long>(negative ? -value : value, INT_MIN, INT_MAX));
 }
@@ -478,7 +478,7 @@ void RtfReader::controlWord(const KeywordEntry &entry, std::optional<int> parame
         characters.colour = parameter.value_or(0);
         break;
     case Keyword::FontSize:
-        characters.halfPoints = std::clamp(parameter.value_or(kDefaultHalfPoints), 1, kMaxHalfPoints);
+        characters.halfPoints = std::clamp(parameter.value_or(DefaultHalfPoints), 1, MaxHalfPoints);
         break;
     case Keyword::Font:
         characters.font = parameter.value_or(0);
@@ -745,12 +745,12 @@ void RtfReader::finish()
 
 const QTextCharFormat &RtfReader::charFormat(const CharacterProperties &properties)
 {
-    constexpr std::size_t kMaxFormats = 64;
+    constexpr std::size_t MaxFormats = 64;
     for (const auto &[madeFor, made] : m_formats) {
         if (madeFor == properties)
             return made;
     }
-    if (m_formats.size() >= kMaxFormats)
+    if (m_formats.size() >= MaxFormats)
         m_formats.clear();
     QTextCharFormat format;
     format.setFontWeight(properties.bold ? QFont::Bold : QFont::Normal);

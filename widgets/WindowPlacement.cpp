@@ -10,7 +10,7 @@
 namespace {
 
 // Between a caption and the text that follows it on its line.
-constexpr int kCaptionGap = 4;
+constexpr int CaptionGap = 4;
 
 } // namespace
 
@@ -45,5 +45,5 @@ void fitLabelsToText(std::initializer_list<QLabel *> labels)
 
 void keepAfterCaption(QWidget *widget, const QWidget *caption)
 {
-    widget->move(std::max(widget->x(), caption->geometry().right() + 1 + kCaptionGap), widget->y());
+    widget->move(std::max(widget->x(), caption->geometry().right() + 1 + CaptionGap), widget->y());
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // How many verses the third section of a chapter's introduction quotes.
-constexpr std::size_t kOpeningVerses = 3;
+constexpr std::size_t OpeningVerses = 3;
 
 // Sections follow one another as heading, paragraphs; a paragraph list holds
 // either separate paragraphs (an empty paragraph between them) or the items
@@ -87,7 +87,7 @@ std::string chapterIntroduction(const ScriptureChapter &chapter)
                ? ": it is counted among the surahs revealed at Makkah, before the emigration to Madinah."
                : ": it is counted among the surahs revealed at Madinah, after the emigration from Makkah."));
 
-    const std::size_t quoted = std::min(kOpeningVerses, verses);
+    const std::size_t quoted = std::min(OpeningVerses, verses);
     Section openingSection{quoted == verses ? "The Whole Surah" : "Opening Verses", {}, true};
     openingSection.paragraphs.push_back(quoted == verses
         ? "The surah in full, in the English translation:"

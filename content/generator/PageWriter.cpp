@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr const char *kCrLf = "\r\n";
+constexpr const char *CrLf = "\r\n";
 
 // Long Arabic runs are wrapped over several source lines; the page view reads
 // the line breaks as blanks.
-constexpr int kSourceLineWidth = 100;
+constexpr int SourceLineWidth = 100;
 
 std::string escapeHtml(const QString &text, const std::string &where)
 {
@@ -42,8 +42,8 @@ std::string arabicReferences(const QString &text, const std::string &indent)
     std::size_t lineStart = 0;
     for (char32_t codePoint : text.toUcs4()) {
         if (codePoint == U' ') {
-            if (out.size() - lineStart > kSourceLineWidth) {
-                out += kCrLf;
+            if (out.size() - lineStart > SourceLineWidth) {
+                out += CrLf;
                 out += indent;
                 lineStart = out.size() - indent.size();
             } else {

@@ -6,6 +6,7 @@
 //   STYLE_CSS    the style sheet
 // Usage: velmora-content-generator <quran-json folder> <MainForm.ui> <output folder>
 
+#include "AtomicFile.h"
 #include "ChapterCatalogue.h"
 #include "IntroductionWriter.h"
 #include "PageWriter.h"
@@ -14,19 +15,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 void writeResource(const QDir &folder, const QString &name, const std::string &bytes)
 {
-    QSaveFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+    // Checked to the last byte: a full disk must stop the build, not leave a
+    // shortened page to be embedded.
+    const QString fileName = folder.filePath(name);
+    if (const std::optional<QString> failure =
+            writeFileAtomically(fileName, QByteArray(bytes.data(), qsizetype(bytes.size()))))
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + failure->toStdString());
 }
 
 void generate(const QString &packageDir, const QString &uiFile, const QString &outputDir)
