@@ -58,14 +58,22 @@ void ResSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    auto *buffer = new QBuffer(job);
-    buffer->setData(*data);
-    buffer->open(QIODevice::ReadOnly);
+    // Only what a page is or uses is served: an introduction (rich text) or
+    // the verse index (plain text) asked for as a page would only start a
+    // download and show nothing. Such a name fails like one that names
+    // nothing.
+    QByteArray contentType = contentTypeOf(*data);
+    if (contentType == "text/rtf" || contentType == "text/plain") {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
     // Every text of the program is Windows-1252. Said outright, so that the
     // page engine does not guess another code page from a page's few
     // accented letters (it took "Y\xFBsuf" for Baltic).
-    QByteArray contentType = contentTypeOf(*data);
     if (contentType.startsWith("text/"))
         contentType += ";charset=windows-1252";
+    auto *buffer = new QBuffer(job);
+    buffer->setData(*data);
+    buffer->open(QIODevice::ReadOnly);
     job->reply(contentType, buffer);
 }

@@ -14,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -22,6 +23,29 @@ namespace {
 bool isResAddress(const QUrl &url)
 {
     return url.scheme() == QLatin1String(ResSchemeHandler::scheme);
+}
+
+// Resource names are short words. An address with anything else in it (an
+// escape such as %00, a query, a fragment, a nested path, a port) names no
+// page, and some such addresses start a load that the engine never ends,
+// which would leave every later request waiting behind it.
+bool isPlainResAddress(const QUrl &url)
+{
+    constexpr qsizetype LongestName = 64;
+    const auto isNameCharacter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'.' || c == u'-';
+    };
+    if (!url.isValid() || !isResAddress(url) || url.hasQuery() || url.hasFragment() || url.port() != -1
+        || !url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host(QUrl::FullyEncoded);
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (host.isEmpty() || host.size() > LongestName || !std::all_of(host.begin(), host.end(), isNameCharacter))
+        return false;
+    const QStringView name = QStringView(path).sliced(std::min<qsizetype>(1, path.size()));
+    return path.startsWith(u'/') && !name.isEmpty() && name.size() <= LongestName
+        && std::all_of(name.begin(), name.end(), isNameCharacter);
 }
 
 // The page shown is always the one the program asked for last: the selected
@@ -100,6 +124,11 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     auto *page = new RequestedPageOnly(resProfile(), m_loadingUrl, this);
     // The pages declare no character set; they are written in Windows-1252.
     page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    // The pages are static and hold no script, so none is run in them: a
+    // script could leave the program's pages in ways no navigation check sees
+    // (to about:blank, say). The program's own calls run in a world of their
+    // own, which this does not touch.
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     addPageStyle(page);
     setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, &TWebBrowser::onLoadingChanged);
@@ -108,7 +137,7 @@ TWebBrowser::TWebBrowser(QWidget *parent)
 void TWebBrowser::Navigate(const QString &URL, const QVariant &, const QVariant &, const QVariant &, const QVariant &)
 {
     const QUrl url(URL);
-    if (!url.isValid() || !isResAddress(url))
+    if (!isPlainResAddress(url))
         throw std::runtime_error("The page view cannot open the address "
                                  + Cp1252::fromUnicode(URL).value_or("that was given"));
     m_requestedUrl = url;

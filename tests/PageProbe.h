@@ -1,19 +1,22 @@
 #pragma once
 
 // Reads a value out of the page a view shows, waiting for the page engine's
-// answer while events are processed.
+// answer while events are processed. The script runs in the program's own
+// world, beside the page's, as the program's document calls do: the pages'
+// own world runs no script.
 
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 inline QVariant evaluateInPage(QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
 {
     QVariant result;
     bool answered = false;
     QEventLoop loop;
-    page->runJavaScript(script, [&](const QVariant &value) {
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
         result = value;
         answered = true;
         loop.quit();

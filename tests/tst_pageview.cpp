@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 
 namespace {
 
@@ -41,6 +42,14 @@ public:
 private:
     HRESULT m_answer;
 };
+
+// A script that puts source into the page as the page's own script element.
+QString pageScript(const QString &source)
+{
+    return QStringLiteral("const script = document.createElement('script'); script.textContent = \"%1\";"
+                          " document.body.append(script)")
+        .arg(source);
+}
 
 TComPtr<ICustomDoc> shownCustomDoc(const TWebBrowser &browser)
 {
@@ -158,6 +167,71 @@ private slots:
         QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s0"));
     }
 
+    void everyRequestEnds_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("NUL after the name") << "res://Velmora.exe/s0%00";
+        QTest::newRow("NUL alone") << "res://Velmora.exe/%00";
+        QTest::newRow("line feed in the name") << "res://Velmora.exe/s0%0A";
+        QTest::newRow("control character in the name") << "res://Velmora.exe/s%01";
+        QTest::newRow("DEL in the name") << "res://Velmora.exe/s%7F0";
+        QTest::newRow("NUL in the query") << "res://Velmora.exe/s0?%00";
+        QTest::newRow("NUL in the fragment") << "res://Velmora.exe/s0#%00";
+        QTest::newRow("escaped slash") << "res://Velmora.exe/s0%2Fs1";
+        QTest::newRow("escaped backslash") << "res://Velmora.exe/s0%5Cs1";
+        QTest::newRow("escaped parent folder") << "res://Velmora.exe/..%2Fs1";
+        QTest::newRow("nested name") << "res://Velmora.exe/s1/s2";
+        QTest::newRow("a port") << "res://Velmora.exe:80/s0";
+        QTest::newRow("an over-long name") << "res://Velmora.exe/" + QString(5000, u'a');
+        QTest::newRow("an over-long module name") << "res://" + QString(5000, u'v') + "/s0";
+        QTest::newRow("a name that names nothing") << "res://Velmora.exe/s999";
+    }
+
+    void everyRequestEnds()
+    {
+        // Each request is refused at once, or its load ends; either way the
+        // view takes the next request and completes it.
+        QFETCH(QString, address);
+        showPage(5);
+        bool refused = false;
+        try {
+            m_browser->Navigate(address);
+        } catch (const std::runtime_error &) {
+            refused = true;
+        }
+        if (refused)
+            QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+        QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+        showPage(3);
+        QCOMPARE(completed.size(), 1);
+        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 3-"));
+    }
+
+    void resourceThatIsNoPageIsNotShownAsOne_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("an introduction") << "i0";
+        QTest::newRow("the verse index") << "search";
+    }
+
+    void resourceThatIsNoPageIsNotShownAsOne()
+    {
+        // Asked for as a page, it fails as a name that names nothing does: no
+        // download, and the page shown is the failure, not the page before.
+        QFETCH(QString, name);
+        showPage(5);
+        QSignalSpy downloads(m_browser->page()->profile(), &QWebEngineProfile::downloadRequested);
+        QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+        m_browser->Navigate("res://Velmora.exe/" + name);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(downloads.size(), 0);
+        QTRY_COMPARE(m_browser->url(), QUrl("res://velmora.exe/" + name));
+        QVERIFY(!evaluate("document.body ? document.body.innerText : ''").toString().contains("-Surah 5-"));
+    }
+
     void pageGoesOnlyWhereTheProgramSendsIt_data()
     {
         QTest::addColumn<QString>("attempt");
@@ -166,9 +240,13 @@ private slots:
         QTest::newRow("the engine's reload") << "reload action";
         QTest::newRow("the mouse's back button") << "back button";
         QTest::newRow("the mouse's forward button") << "forward button";
-        QTest::newRow("history.back() in the page") << "history.back()";
-        QTest::newRow("history.go(-2) in the page") << "history.go(-2)";
-        QTest::newRow("a script to another page") << "location.href = 'res://velmora.exe/s7'";
+        QTest::newRow("history.back() from the program's world") << "history.back()";
+        QTest::newRow("history.go(-2) from the program's world") << "history.go(-2)";
+        QTest::newRow("the program's world to another page") << "location.href = 'res://velmora.exe/s7'";
+        // A page's own script, as a page that held one would run it.
+        QTest::newRow("a page's script to another page") << pageScript("location.href = 'res://velmora.exe/s7'");
+        QTest::newRow("a page's script to a blank page") << pageScript("location = 'about:blank'");
+        QTest::newRow("a page's history.back()") << pageScript("history.back()");
         QTest::newRow("a link to another page")
             << "const a = document.createElement('a'); a.href = 's9'; document.body.append(a); a.click()";
     }
