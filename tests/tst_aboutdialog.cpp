@@ -3,6 +3,7 @@
 
 #include "AboutDialog.h"
 #include "Application.h"
+#include "DataLicence.h"
 #include "FocusName.h"
 #include "JpegImage.h"
 
@@ -138,11 +139,7 @@ void TestAboutDialog::creditsFitTheMemo()
     }
     // The last two lines name the data's licence as the data package's own
     // licence file titles it, not as its manifest does.
-    QFile licenceFile(QStringLiteral(QURAN_DATA_DIR "/LICENSE.txt"));
-    QVERIFY(licenceFile.open(QIODevice::ReadOnly | QIODevice::Text));
-    QString title;
-    while (title.isEmpty() && !licenceFile.atEnd())
-        title = QString::fromUtf8(licenceFile.readLine()).simplified();
+    const QString title = dataLicenceTitle();
     QVERIFY(!title.isEmpty());
     const QString licence = lines[6] + u' ' + lines[7];
     QVERIFY2(licence.contains(QStringLiteral("Creative Commons ") + title + QStringLiteral(" licence")),

@@ -2,6 +2,7 @@
 // every chapter row, markers that agree with the verse index, the layout of the
 // introductions, the style sheet and the pictures.
 
+#include "DataLicence.h"
 #include "IntroductionText.h"
 #include "ResourceStore.h"
 #include "SearchDialog.h"
@@ -264,11 +265,7 @@ private slots:
     {
         // The licence is the one the installed package's licence file names
         // in its title, whatever the package's manifest says.
-        QFile licenceFile(QStringLiteral(QURAN_DATA_DIR "/LICENSE.txt"));
-        QVERIFY(licenceFile.open(QIODevice::ReadOnly | QIODevice::Text));
-        QString title;
-        while (title.isEmpty() && !licenceFile.atEnd())
-            title = QString::fromUtf8(licenceFile.readLine()).simplified();
+        const QString title = dataLicenceTitle();
         QVERIFY(!title.isEmpty());
         QFile manifestFile(QStringLiteral(QURAN_DATA_DIR "/package.json"));
         QVERIFY(manifestFile.open(QIODevice::ReadOnly));

@@ -17,6 +17,7 @@
 #include "PageProbe.h"
 #include "ShowCommand.h"
 #include "SearchDialog.h"
+#include "SoftHyphenNames.h"
 #include "Startup.h"
 
 #include <QDir>
@@ -358,12 +359,8 @@ void TestMainForm::indexDrawsSoftHyphensAsHyphens_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("stored");  // Windows-1252
-    QTest::newRow("20") << 20 << QByteArray("T\xE2\xADH\xE2");
-    QTest::newRow("30") << 30 << QByteArray("Ar\xADR\xFBm ");
-    QTest::newRow("32") << 32 << QByteArray("As\xADSajdah ");
-    QTest::newRow("33") << 33 << QByteArray("Al\xAD" "Ahz\xE2" "b");
-    QTest::newRow("35") << 35 << QByteArray("F\xE2tir or Al\xADMal\xE2'ikah");
-    QTest::newRow("36") << 36 << QByteArray("Y\xE2\xADS\xEEn");
+    for (const auto &[chapter, stored] : softHyphenNames())
+        QTest::newRow(QByteArray::number(chapter)) << chapter << stored;
 }
 
 void TestMainForm::indexDrawsSoftHyphensAsHyphens()

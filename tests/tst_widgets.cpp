@@ -7,6 +7,7 @@
 #include "ExplorerButton.h"
 #include "ListView.h"
 #include "MessageBoxProbe.h"
+#include "SoftHyphenNames.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -67,14 +68,10 @@ private slots:
 
     void listViewDrawsSoftHyphensAsHyphens_data()
     {
-        // The catalogue's names whose hyphen is stored as a soft hyphen.
         QTest::addColumn<QString>("stored");
-        QTest::newRow("20") << QString::fromUtf8("T\u00e2\u00adH\u00e2");
-        QTest::newRow("30") << QString::fromUtf8("Ar\u00adR\u00fbm ");
-        QTest::newRow("32") << QString::fromUtf8("As\u00adSajdah ");
-        QTest::newRow("33") << QString::fromUtf8("Al\u00adAhz\u00e2b");
-        QTest::newRow("35") << QString::fromUtf8("F\u00e2tir or Al\u00adMal\u00e2'ikah");
-        QTest::newRow("36") << QString::fromUtf8("Y\u00e2\u00adS\u00een");
+        // Windows-1252 and Latin-1 agree on every byte of these names.
+        for (const auto &[chapter, stored] : softHyphenNames())
+            QTest::newRow(QByteArray::number(chapter)) << QString::fromLatin1(stored);
     }
 
     void listViewDrawsSoftHyphensAsHyphens()
