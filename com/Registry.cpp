@@ -9,7 +9,13 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,9 +61,9 @@ void skipBlanks(QStringView line, qsizetype &pos)
         ++pos;
 }
 
-// The quoted text starting at pos (on its opening quote), with \\ and \"
-// read as the characters they stand for; any other backslash is text. On
-// success pos is moved past the closing quote.
+// The quoted text starting at pos (on its opening quote), with \\, \", \n
+// and \r read as the characters they stand for; any other backslash is text.
+// On success pos is moved past the closing quote.
 std::optional<QString> readQuoted(QStringView line, qsizetype &pos)
 {
     QString text;
@@ -69,9 +75,14 @@ std::optional<QString> readQuoted(QStringView line, qsizetype &pos)
         }
         if (c == u'\\' && i + 1 < line.size()) {
             const QChar escaped = line[++i];
-            if (escaped != u'\\' && escaped != u'"')
-                text += u'\\';
-            text += escaped;
+            if (escaped == u'n')
+                text += u'\n';
+            else if (escaped == u'r')
+                text += u'\r';
+            else if (escaped == u'\\' || escaped == u'"')
+                text += escaped;
+            else
+                text += u'\\' + QString(escaped);
             continue;
         }
         text += c;
@@ -84,6 +95,9 @@ QString quoted(const QString &text)
     QString result = text;
     result.replace(u'\\', QStringLiteral("\\\\"));
     result.replace(u'"', QStringLiteral("\\\""));
+    // A line break would end the line: the file is read line by line.
+    result.replace(u'\n', QStringLiteral("\\n"));
+    result.replace(u'\r', QStringLiteral("\\r"));
     return u'"' + result + u'"';
 }
 
@@ -124,6 +138,57 @@ std::optional<ValueLine> readValueLine(const QString &line)
     return value;
 }
 
+// Whether line goes on the data of a value whose last line ended with a
+// backslash. Data is never blank and never looks like a header or a value,
+// so a value whose continuation is missing ends there and takes no line of
+// the next entry.
+bool continuesValue(const QString &line)
+{
+    return !isBlank(line) && !line.startsWith(u'[') && !readValueLine(line);
+}
+
+// An exclusive flock of a folder for as long as it lives: the lock every
+// writer of the registry file takes (see Registry.h). A lock file would be
+// left in the folder, and root creating it would make it a file the user
+// could not open for writing; the folder is there anyway.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+                break;
+            }
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Nothing when held; otherwise why not.
+    std::optional<QString> failure() const
+    {
+        if (m_error == 0)
+            return std::nullopt;
+        return QString::fromLocal8Bit(std::strerror(m_error));
+    }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
 // One pass over format, so that a "%" in the file name stays as it is.
 QString fileMessage(const QString &format, const QString &fileName, const QString &reason = {})
 {
@@ -146,6 +211,12 @@ QString TRegistryFile::FileName() const
 
 void TRegistryFile::Load()
 {
+    read();
+    m_changes.clear();
+}
+
+void TRegistryFile::read()
+{
     QFile file(m_fileName);
     if (!file.exists()) {
         m_head = QStringList{QString()};
@@ -161,6 +232,13 @@ void TRegistryFile::Load()
 
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    // A file of no bytes holds no keys, whoever made it: it is no other
+    // program's file to keep from being overwritten.
+    if (bytes.isEmpty()) {
+        m_head = QStringList{QString()};
+        m_sections.clear();
+        return;
+    }
     // Text that is not UTF-8 would come back altered from a rewrite.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
@@ -197,7 +275,8 @@ void TRegistryFile::Load()
             entry.lead = value->lead;
             entry.text = value->text;
             // Data of other kinds goes on over the next lines while a line ends with a backslash.
-            while (!entry.text && entry.lines.last().trimmed().endsWith(u'\\') && i + 1 < lines.size())
+            while (!entry.text && entry.lines.last().trimmed().endsWith(u'\\') && i + 1 < lines.size()
+                   && continuesValue(lines[i + 1]))
                 entry.lines.append(lines[++i]);
         }
         sections.back().entries.push_back(std::move(entry));
@@ -208,14 +287,17 @@ void TRegistryFile::Load()
 
 void TRegistryFile::SetString(const QString &key, const QString &name, const QString &value)
 {
-    const auto hasLineBreak = [](const QString &text) {
-        return text.contains(u'\n') || text.contains(u'\r');
-    };
-    if (hasLineBreak(key) || hasLineBreak(name) || hasLineBreak(value))
-        throw std::invalid_argument("A registry key, value name or value cannot hold a line break");
-    const QStringList path = heldSpelling(splitPath(key));
-    if (path.isEmpty())
+    if (key.contains(u'\n') || key.contains(u'\r'))
+        throw std::invalid_argument("A registry key cannot hold a line break");
+    if (splitPath(key).isEmpty())
         throw std::invalid_argument("A registry key needs a name");
+    setString(key, name, value);
+    m_changes.push_back({key, name, value});
+}
+
+void TRegistryFile::setString(const QString &key, const QString &name, const QString &value)
+{
+    const QStringList path = heldSpelling(splitPath(key));
 
     // The keys above need no section: a key with subkeys exists, and a file
     // without empty parent sections is what unregistering leaves behind.
@@ -274,6 +356,14 @@ bool TRegistryFile::KeyExists(const QString &key) const
 
 bool TRegistryFile::DeleteKey(const QString &key)
 {
+    if (!deleteKey(key))
+        return false;
+    m_changes.push_back({key, std::nullopt, QString()});
+    return true;
+}
+
+bool TRegistryFile::deleteKey(const QString &key)
+{
     const QStringList path = splitPath(key);
     if (path.isEmpty() || !findSection(path) || hasSubkeys(path))
         return false;
@@ -282,7 +372,35 @@ bool TRegistryFile::DeleteKey(const QString &key)
     return true;
 }
 
-void TRegistryFile::Save() const
+void TRegistryFile::Save()
+{
+    const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        fail(fileMessage(cannotWrite, m_fileName,
+                         QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
+    }
+    const FolderLock lock(folder);
+    if (const std::optional<QString> failure = lock.failure())
+        fail(fileMessage(cannotWrite, m_fileName, QStringLiteral("the folder cannot be locked: ") + *failure));
+
+    // Another writer may have changed the file since it was loaded: its
+    // changes stay, and ours are made again on top of them.
+    TRegistryFile current(m_fileName);
+    current.read();
+    for (const Change &change : m_changes) {
+        if (change.name)
+            current.setString(change.key, *change.name, change.value);
+        else
+            current.deleteKey(change.key);
+    }
+    current.write();
+    m_head = std::move(current.m_head);
+    m_sections = std::move(current.m_sections);
+    m_changes.clear();
+}
+
+void TRegistryFile::write() const
 {
     QString text = Signature + u'\n';
     for (const QString &line : m_head)

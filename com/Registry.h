@@ -14,7 +14,19 @@
 // written: other keys and roots, values of other kinds (dword:, hex:, hex(n):
 // with their continuation lines), comments and blank lines. Key paths and
 // value names are case-insensitive, as in Windows, and keep the case they
-// were first written with.
+// were first written with. In quoted names and data, \\ and \" stand for a
+// backslash and a quote, and \n and \r for a line break and a carriage
+// return; any other backslash is itself. A value of another kind goes on
+// over the next lines while a line ends with a backslash, up to a blank
+// line, a key's header or a line that starts a value.
+//
+// Other programs may change the file at the same time, so every change is a
+// read-modify-write under a lock. A program that changes the file takes an
+// exclusive flock(2) on the folder holding it (open the folder read-only;
+// from a shell: flock "$XDG_DATA_HOME/velmora" <command>), reads the file
+// under the lock, and puts its new version in place by renaming a file
+// written beside it before it lets go of the lock. Readers need no lock: the
+// file is always whole.
 
 #include <QString>
 #include <QStringList>
@@ -38,11 +50,12 @@ public:
 
     QString FileName() const;
 
-    // Reads the file, in place of what was held. A missing file is an empty
-    // registry. Throws ERegistryError, holding what it held, when the file
-    // exists but cannot be read, is not UTF-8, or its first line is not
-    // "REGEDIT4" (after an optional UTF-8 byte order mark), so that a file of
-    // some other kind is never overwritten.
+    // Reads the file, in place of what was held and of the changes not yet
+    // saved. A missing or empty (0-byte) file is an empty registry. Throws
+    // ERegistryError, holding what it held, when the file exists but cannot
+    // be read, is not UTF-8, or its first line is not "REGEDIT4" (after an
+    // optional UTF-8 byte order mark), so that a file of some other kind is
+    // never overwritten.
     void Load();
 
     // Sets a string value of key ("" names the key's default value, written
@@ -51,8 +64,8 @@ public:
     // full paths: "HKEY_CLASSES_ROOT\\CLSID\\{...}\\LocalServer32". An
     // existing value of any kind with that name is replaced in place; a new
     // value goes after the key's others, a new key after all others. Throws
-    // std::invalid_argument for an empty key or a line break in key, name or
-    // value: the format cannot hold them.
+    // std::invalid_argument for an empty key or a line break in the key: a
+    // key's header cannot hold one.
     void SetString(const QString &key, const QString &name, const QString &value);
 
     // The string value, or nothing when the key or value is missing or the
@@ -68,12 +81,16 @@ public:
     // still has subkeys.
     bool DeleteKey(const QString &key);
 
-    // Writes the whole registry with "\n" line ends and no byte order mark.
-    // The file is never left half-written: it is written to a temporary file
-    // in its folder and renamed over the old one. The folder is created when
-    // missing. Throws ERegistryError when any of that fails; the old file is
-    // then untouched.
-    void Save() const;
+    // Writes the changes made since the last Load (or since the last Save)
+    // into the file: under the folder's lock it reads the file again, so that
+    // what others wrote meanwhile is kept, makes the same changes to it, and
+    // writes it whole with "\n" line ends and no byte order mark. What is
+    // held is then what was written. The file is never left half-written
+    // and keeps its owner and mode (see writeFileAtomically). The folder is
+    // created when missing. Throws ERegistryError when any of that fails,
+    // also when the file has become one Load refuses; the old file is then
+    // untouched, and what is held and the changes stay as they were.
+    void Save();
 
 private:
     // One line of a key's section, or one value with its continuation lines.
@@ -92,6 +109,18 @@ private:
         std::vector<Entry> entries;       // values, comments and blank lines
     };
 
+    // A change to replay on the file as it is read again when saving.
+    struct Change
+    {
+        QString key;
+        std::optional<QString> name;      // set for a SetString, unset for a DeleteKey
+        QString value;
+    };
+
+    void read();
+    void setString(const QString &key, const QString &name, const QString &value);
+    bool deleteKey(const QString &key);
+    void write() const;
     Section *findSection(const QStringList &path);
     const Section *findSection(const QStringList &path) const;
     bool hasSubkeys(const QStringList &path) const;
@@ -101,6 +130,7 @@ private:
     QString m_fileName;
     QStringList m_head;                   // the lines between "REGEDIT4" and the first key
     std::vector<Section> m_sections;      // in the order they are written
+    std::vector<Change> m_changes;        // since the last Load or Save, in their order
 };
 
 // The user's data folder: $XDG_DATA_HOME, where an unset, empty or relative

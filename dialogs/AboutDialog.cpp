@@ -17,7 +17,7 @@ constexpr int TitleCentreX = 201;
 
 bool showJpeg(QLabel &image, QByteArrayView jpeg)
 {
-    const QImage picture = decodeJpeg(jpeg);
+    const QImage picture = decodeJpeg(jpeg, EmblemSize);
     if (picture.isNull()) {
         image.clear();
         return false;

@@ -17,6 +17,10 @@ public:
     explicit TAboutDlg(QWidget *parent = nullptr);
 };
 
+// The room for the emblem in its panel, and so the largest picture the box
+// decodes.
+inline constexpr QSize EmblemSize(81, 81);
+
 // Shows the JPEG picture in image, which takes the picture's size. A picture
 // that does not decode leaves image empty. Returns whether it decoded.
 bool showJpeg(QLabel &image, QByteArrayView jpeg);

@@ -1,5 +1,6 @@
 #include "JpegImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h uses FILE without declaring it
 
@@ -66,7 +67,7 @@ bool readPixels(jpeg_decompress_struct *decoder, DecoderErrors *errors, unsigned
 
 } // namespace
 
-QImage decodeJpeg(QByteArrayView data)
+QImage decodeJpeg(QByteArrayView data, QSize largest)
 {
     if (data.isEmpty())
         return {};
@@ -80,7 +81,8 @@ QImage decodeJpeg(QByteArrayView data)
     QImage image;
     if (readHeader(&decoder, &errors, reinterpret_cast<const unsigned char *>(data.data()),
                    static_cast<unsigned long>(data.size()))
-        && !errors.corruptData) {
+        && !errors.corruptData && decoder.output_width <= JDIMENSION(std::max(largest.width(), 0))
+        && decoder.output_height <= JDIMENSION(std::max(largest.height(), 0))) {
         image = QImage(int(decoder.output_width), int(decoder.output_height), QImage::Format_RGB888);
         if (image.isNull() || !readPixels(&decoder, &errors, image.bits(), long(image.bytesPerLine()))
             || errors.corruptData)

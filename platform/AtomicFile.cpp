@@ -1,30 +1,187 @@
 #include "AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString TemporaryInfix = QStringLiteral(".velmora-tmp-");
+constexpr int TemporarySuffixLength = 6;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString randomSuffix()
+{
+    static const char Characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < TemporarySuffixLength; ++i)
+        suffix += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof Characters - 1))]);
+    return suffix;
+}
+
+// Closes the descriptor it holds when it goes, which also lets go of its lock.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) { }
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary file of ours that no writer holds locked belongs to a write
+// that died before its rename. The lock is taken before the name is removed,
+// and the name must still be the file locked, so that a writer that has just
+// created its file (and finds it unlinked once it holds the lock) is never
+// robbed of a file it goes on to rename.
+void removeAbandonedTemporaryFiles(const QString &target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName() + TemporaryInfix)
+        + QStringLiteral("[A-Za-z0-9]{%1}").arg(TemporarySuffixLength)));
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat opened{}, named{};
+        if (::fstat(file.get(), &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named))
+            ::unlink(path.constData());
+    }
+}
+
+// Creates the temporary file for target with mode (less the umask) and
+// locks it.
+std::optional<QString> createTemporaryFile(const QString &target, mode_t mode, Descriptor &file, QByteArray &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = QFile::encodeName(target + TemporaryInfix + randomSuffix());
+        file.reset(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (file.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return systemError(errno);
+        }
+        if (::flock(file.get(), LOCK_EX) != 0) {
+            const int error = errno;
+            ::unlink(path.constData());
+            return systemError(error);
+        }
+        // A cleaner may have taken it for abandoned between its creation
+        // and the lock.
+        struct stat status{};
+        if (::fstat(file.get(), &status) == 0 && status.st_nlink > 0)
+            return std::nullopt;
+    }
+    return QStringLiteral("no temporary file could be created");
+}
+
+std::optional<QString> writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return systemError(errno);
+        }
+        if (count == 0)
+            return systemError(ENOSPC);
+        written += count;
+    }
+    return std::nullopt;
+}
+
+// The old file's mode, and its owner and group where this process may give
+// them: an ordinary user cannot, and then the file becomes the writer's, as
+// any rewrite by that user would make it.
+std::optional<QString> takeOverOwnership(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+        return systemError(errno);
+    // After the owner: giving a file away clears its set-user-ID bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return systemError(errno);
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<QString> writeFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    const QString folder = QFileInfo(fileName).absolutePath();
+    const QFileInfo named(fileName);
+    // A link is kept and its target replaced.
+    const QString target = named.isSymLink() && named.exists() ? named.canonicalFilePath() : named.absoluteFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder));
+    const QByteArray targetPath = QFile::encodeName(target);
 
-    // QSaveFile removes its temporary file when not committed. Written
-    // unbuffered: a buffered write that stops short (a full disk) is not
-    // reported, and commit would put the cut-off file in place of the old
-    // one. The write is repeated until it fails, so that the reason is known.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            return file.errorString();
-        written += count;
+    struct stat old{};
+    const bool replacing = ::stat(targetPath.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+        return QStringLiteral("it is a folder");
+    if (replacing && ::access(targetPath.constData(), W_OK) != 0)
+        return QStringLiteral("it is not writable");
+
+    removeAbandonedTemporaryFiles(target);
+
+    Descriptor file;
+    QByteArray temporaryPath;
+    // Readable by its writer alone until it has the old file's mode: the old
+    // file may be private. A new file gets the default (0666 less the umask).
+    if (std::optional<QString> failure = createTemporaryFile(target, replacing ? 0600 : 0666, file, temporaryPath))
+        return failure;
+    // From here a failure removes the temporary file, leaving the old one as it was.
+    const auto failed = [&](const QString &reason) {
+        ::unlink(temporaryPath.constData());
+        return std::optional<QString>(reason);
+    };
+    if (std::optional<QString> failure = writeAll(file.get(), bytes))
+        return failed(*failure);
+    if (replacing) {
+        if (std::optional<QString> failure = takeOverOwnership(file.get(), old))
+            return failed(*failure);
     }
-    if (!file.commit())
-        return file.errorString();
+    if (::fsync(file.get()) != 0)
+        return failed(systemError(errno));
+    if (::rename(temporaryPath.constData(), targetPath.constData()) != 0)
+        return failed(systemError(errno));
+    // The lock goes with the descriptor, once the file has its final name.
     return std::nullopt;
 }

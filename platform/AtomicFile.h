@@ -12,4 +12,14 @@
 // same folder (created when missing), which is renamed over the old file once
 // every byte is written. Nothing when done; otherwise the reason, and the old
 // file is as it was.
+//
+// The new file keeps the old one's mode, and its owner and group where the
+// writer may give them (root always may), so that root writing a user's file
+// leaves it the user's. A file that is a symbolic link is written where the
+// link points, and the link stays.
+//
+// The temporary file is "<name>.velmora-tmp-XXXXXX", locked (flock) by its
+// writer until it is renamed. One that nobody holds locked was left by a
+// writer that was killed before its rename: every write removes those of its
+// file first, so that they do not pile up.
 std::optional<QString> writeFileAtomically(const QString &fileName, const QByteArray &bytes);

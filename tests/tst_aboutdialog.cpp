@@ -8,6 +8,7 @@
 #include "JpegImage.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void damagedPictures_data();
     void damagedPictures();
     void anyDamagedByteIsSurvived();
+    void picturesLargerThanTheBoxAreRefused_data();
+    void picturesLargerThanTheBoxAreRefused();
 };
 
 void TestAboutDialog::layoutAsStored()
@@ -186,7 +189,7 @@ void TestAboutDialog::emblemDecodesWithLibjpeg()
 {
     const QByteArray jpeg = emblemJpeg();
     QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
-    const QImage emblem = decodeJpeg(jpeg);
+    const QImage emblem = decodeJpeg(jpeg, EmblemSize);
     QCOMPARE(emblem.size(), QSize(81, 81));
 
     // Qt's own JPEG reader, as a second opinion: the same picture, give or
@@ -245,7 +248,7 @@ void TestAboutDialog::damagedPictures()
 {
     QFETCH(QByteArray, data);
 
-    QVERIFY(decodeJpeg(data).isNull());
+    QVERIFY(decodeJpeg(data, EmblemSize).isNull());
 
     // The box loses its picture rather than showing part of one.
     TAboutDlg dialog;
@@ -266,7 +269,7 @@ void TestAboutDialog::anyDamagedByteIsSurvived()
     for (qsizetype at = 0; at < jpeg.size(); ++at) {
         QByteArray damaged = jpeg;
         damaged[at] = char(damaged[at] ^ 0x5A);
-        const QImage picture = decodeJpeg(damaged);
+        const QImage picture = decodeJpeg(damaged, EmblemSize);
         if (picture.isNull())
             ++refused;
         else
@@ -274,6 +277,71 @@ void TestAboutDialog::anyDamagedByteIsSurvived()
     }
     // Spoilt markers and headers are refused, not only the cut-off files.
     QVERIFY(refused > 0);
+}
+
+// The emblem saved at another size, as a sound JPEG.
+QByteArray jpegOfSize(QSize size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage picture = decodeJpeg(emblemJpeg(), EmblemSize).scaled(size);
+    return picture.save(&buffer, "JPG") ? bytes : QByteArray();
+}
+
+// The emblem with the frame header telling another size: the data is what
+// it was, but a decoder believing the header sets out to fill that size.
+QByteArray jpegDeclaring(quint16 width, quint16 height)
+{
+    QByteArray jpeg = emblemJpeg();
+    const qsizetype frame = markerAt(jpeg, 0xC0);
+    if (frame < 0)
+        return {};
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xFF);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+void TestAboutDialog::picturesLargerThanTheBoxAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("as large as the box") << jpegOfSize(QSize(81, 81)) << QSize(81, 81) << true;
+    QTest::newRow("smaller than the box") << jpegOfSize(QSize(40, 81)) << QSize(40, 81) << true;
+    QTest::newRow("one pixel wider") << jpegOfSize(QSize(82, 81)) << QSize(82, 81) << false;
+    QTest::newRow("one pixel taller") << jpegOfSize(QSize(81, 82)) << QSize(81, 82) << false;
+    QTest::newRow("a photograph") << jpegOfSize(QSize(3000, 2000)) << QSize(3000, 2000) << false;
+    QTest::newRow("declares 65500 x 65500") << jpegDeclaring(65500, 65500) << QSize(65500, 65500) << false;
+    QTest::newRow("declares 65500 x 1") << jpegDeclaring(65500, 1) << QSize(65500, 1) << false;
+}
+
+void TestAboutDialog::picturesLargerThanTheBoxAreRefused()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    QFETCH(bool, shown);
+    // Sound pictures: Qt's reader takes each at the size it claims.
+    QBuffer buffer(&data);
+    QCOMPARE(QImageReader(&buffer, "jpeg").size(), size);
+
+    // Refused from its header alone: a picture that claims the largest size
+    // a JPEG can is refused at once, with no room made for its pixels.
+    QElapsedTimer timer;
+    timer.start();
+    const QImage picture = decodeJpeg(data, EmblemSize);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(picture.isNull(), !shown);
+    if (shown)
+        QCOMPARE(picture.size(), size);
+
+    TAboutDlg dialog;
+    QCOMPARE(showJpeg(*dialog.Image1, data), shown);
+    QCOMPARE(dialog.Image1->pixmap().isNull(), !shown);
+    // What is shown fits the emblem's panel.
+    QVERIFY(dialog.Panel1->contentsRect().contains(dialog.Image1->geometry()));
 }
 
 int main(int argc, char *argv[])

@@ -4,17 +4,26 @@
 
 #include "Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +180,76 @@ struct RegistryOnDisk
     bool written;
 };
 
+// How many keys each writer of the concurrent writing test adds, one
+// read-modify-write each.
+constexpr int KeysPerWriter = 40;
+
+QString writerKey(const QString &writer, int index)
+{
+    return QStringLiteral("HKEY_CLASSES_ROOT\\%1.%2").arg(writer).arg(index);
+}
+
+// One writer of the concurrent writing test, in a process of its own: adds
+// its keys one by one, each with a read-modify-write through TRegistryFile.
+int addKeysThroughRegistry(const QString &fileName, const QString &writer)
+{
+    for (int i = 0; i < KeysPerWriter; ++i) {
+        TRegistryFile registry(fileName);
+        registry.Load();
+        registry.SetString(writerKey(writer, i), QString(), writer);
+        registry.Save();
+    }
+    return 0;
+}
+
+// Another program's writer, as the header tells other programs to write:
+// under an exclusive flock of the folder it reads the file, appends a key
+// and renames its new version over the file.
+int addKeysAsOtherProgram(const QString &fileName, const QString &writer)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    for (int i = 0; i < KeysPerWriter; ++i) {
+        const int lock = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock < 0 || flock(lock, LOCK_EX) != 0)
+            return 1;
+        QByteArray bytes = readBytes(fileName);
+        if (bytes == "<unreadable>")
+            bytes = "REGEDIT4\n";
+        bytes += "\n[" + writerKey(writer, i).toUtf8() + "]\n@=\"" + writer.toUtf8() + "\"\n";
+        const QString temporary = fileName + QStringLiteral(".other");
+        if (!writeBytes(temporary, bytes) || rename(QFile::encodeName(temporary).constData(),
+                                                    QFile::encodeName(fileName).constData()) != 0)
+            return 1;
+        close(lock);
+    }
+    return 0;
+}
+
+// Everything about a file but its contents that a rewrite must keep.
+struct Ownership
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool operator==(const Ownership &) const = default;
+};
+
+char *toString(const Ownership &ownership)
+{
+    return QTest::toString(QStringLiteral("owner %1, group %2, mode %3")
+                               .arg(ownership.owner)
+                               .arg(ownership.group)
+                               .arg(ownership.mode, 4, 8, QLatin1Char('0')));
+}
+
+std::optional<Ownership> ownershipOf(const QString &fileName)
+{
+    struct stat status{};
+    if (stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return std::nullopt;
+    return Ownership{status.st_uid, status.st_gid, mode_t(status.st_mode & 07777)};
+}
+
 } // namespace
 
 class TestRegistry : public QObject
@@ -217,6 +296,264 @@ private slots:
         TRegistryFile read(fileName);
         read.Load();
         QCOMPARE(shown(read.String(key, name)), value);
+    }
+
+    // Whatever text a key, name or value holds, reading the file back gives
+    // exactly what was set, and the lines written after it stay apart.
+    void anyTextRoundTrips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+        QTest::newRow("line break in value") << key << QString() << QStringLiteral("one\ntwo\n");
+        QTest::newRow("carriage return in name") << key << QStringLiteral("a\rb") << QStringLiteral("x\r\n");
+        QTest::newRow("escapes written out") << key << QStringLiteral("\\n") << QStringLiteral("\\r\\n\\\n\\");
+        QTest::newRow("value ending in a backslash") << key << QStringLiteral("Dir") << QStringLiteral("C:\\Velmora\\");
+        QTest::newRow("section header in value") << key << QString() << QStringLiteral("\n[HKEY_CLASSES_ROOT\\x]\n@=\"y\"");
+        QTest::newRow("equals signs and brackets in name")
+            << key << QStringLiteral("]\"=[\"=@") << QStringLiteral("=\"]");
+        QTest::newRow("bracket in key") << QStringLiteral("HKEY_CLASSES_ROOT\\a]b") << QStringLiteral("n") << QStringLiteral("v");
+        QTest::newRow("key ending in a bracket") << QStringLiteral("HKEY_CLASSES_ROOT\\[x]") << QString()
+                                                 << QStringLiteral("v");
+        QTest::newRow("quotes and equals sign in key") << QStringLiteral("HKEY_CLASSES_ROOT\\\"a\"=@") << QString()
+                                                       << QStringLiteral("v");
+    }
+
+    void anyTextRoundTrips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const QString next = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Next");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(RegistryName);
+
+        TRegistryFile written(fileName);
+        written.Load();
+        written.SetString(key, name, value);
+        written.SetString(key, QStringLiteral("After"), QStringLiteral("after"));
+        written.SetString(next, QString(), QStringLiteral("next"));
+        written.Save();
+
+        TRegistryFile read(fileName);
+        read.Load();
+        QVERIFY2(read.KeyExists(key), readBytes(fileName).constData());
+        QCOMPARE(shown(read.String(key, name)), value);
+        QCOMPARE(shown(read.String(key, QStringLiteral("After"))), QStringLiteral("after"));
+        QCOMPARE(shown(read.String(next, QString())), QStringLiteral("next"));
+        // Written once more unchanged, the file is the same.
+        const QByteArray bytes = readBytes(fileName);
+        read.Save();
+        QCOMPARE(readBytes(fileName), bytes);
+        TRegistryFile reread(fileName);
+        reread.Load();
+        QCOMPARE(shown(reread.String(key, name)), value);
+    }
+
+    // A value of another kind whose last line ends in a backslash with no
+    // line after it: the program's own lines written after it stay its own,
+    // and registering twice leaves one default value.
+    void danglingContinuationEndsAtNextEntry_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray key = "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n";
+        QTest::newRow("at the end of the file") << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n");
+        QTest::newRow("before a blank line") << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n\n");
+        QTest::newRow("before a section")
+            << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n[HKEY_CLASSES_ROOT\\.vel]\n@=\"velfile\"\n");
+        QTest::newRow("before a value")
+            << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n\"Other\"=\"other\"\n");
+    }
+
+    void danglingContinuationEndsAtNextEntry()
+    {
+        QFETCH(QByteArray, file);
+        const RegistryOnDisk disk(file);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+        const QString description = QStringLiteral("Implements DocHostUIHandler");
+
+        for (int run = 0; run < 2; ++run) {
+            TRegistryFile registry(fileName);
+            registry.Load();
+            registry.SetString(key, QString(), description);
+            registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString(), QStringLiteral("later"));
+            registry.Save();
+        }
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        const QByteArray bytes = readBytes(fileName);
+        QCOMPARE(shown(registry.String(key, QString())), description);
+        QVERIFY(!registry.String(key, QStringLiteral("Odd")));
+        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString())),
+                 QStringLiteral("later"));
+        QVERIFY2(bytes.count("@=\"Implements DocHostUIHandler\"") == 1, bytes.constData());
+        QVERIFY2(bytes.count("[HKEY_CLASSES_ROOT\\velmora.Later]") == 1, bytes.constData());
+        QVERIFY2(bytes.contains("\"Odd\"=hex:01,02,\\\n"), bytes.constData());
+        if (file.contains("Other"))
+            QCOMPARE(shown(registry.String(key, QStringLiteral("Other"))), QStringLiteral("other"));
+        if (file.contains(".vel"))
+            QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
+                     QStringLiteral("velfile"));
+    }
+
+    // A file of no bytes (as a crash or a full disk may leave one) is an
+    // empty registry, which registering fills.
+    void emptyFileIsEmptyRegistry()
+    {
+        const RegistryOnDisk disk(QByteArray{});
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        QVERIFY(!registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
+        registry.SetString(key, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.Save();
+        QCOMPARE(readBytes(fileName), QByteArray("REGEDIT4\n\n[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+                                                 "@=\"Implements DocHostUIHandler\"\n\n"));
+    }
+
+    // What another writer saved after this one loaded is read again when
+    // saving, and kept; only this writer's own changes are applied to it.
+    void saveKeepsWhatOthersWroteSinceLoad()
+    {
+        const RegistryOnDisk disk(TreeFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        TRegistryFile slow(fileName);
+        slow.Load();
+        slow.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString(), QStringLiteral("slow"));
+        QVERIFY(slow.DeleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
+
+        TRegistryFile quick(fileName);
+        quick.Load();
+        quick.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString(), QStringLiteral("quick"));
+        quick.Save();
+
+        slow.Save();
+        for (TRegistryFile *registry : {&slow, &quick}) {
+            registry->Load();
+            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString())),
+                     QStringLiteral("quick"));
+            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString())),
+                     QStringLiteral("slow"));
+            QVERIFY(!registry->KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
+            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer"), QString())),
+                     QStringLiteral("velmora.Reader.1"));
+        }
+    }
+
+    // Processes writing the file at the same time, through TRegistryFile and
+    // as another program following the lock rule in the header: every key
+    // any of them added is there at the end.
+    void concurrentWritersLoseNoKeys()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(RegistryName);
+        const QStringList writers{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("other")};
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QString &writer : writers) {
+            auto &process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setProcessChannelMode(QProcess::ForwardedChannels);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {writer == QStringLiteral("other") ? QStringLiteral("--write-as-other-program")
+                                                              : QStringLiteral("--write-through-registry"),
+                            fileName, writer});
+        }
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(120000));
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+        }
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        QStringList lost;
+        for (const QString &writer : writers) {
+            for (int i = 0; i < KeysPerWriter; ++i) {
+                if (registry.String(writerKey(writer, i), QString()) != writer)
+                    lost.append(writerKey(writer, i));
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.join(u' ')));
+    }
+
+    // Run as root on a user's file, a save leaves the file the user's, with
+    // the mode it had.
+    void saveKeepsOwnerAndMode_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("another user's, private") << 65534u << 65534u << 0600u;
+        QTest::newRow("another user's, readable by the group") << 65534u << 0u << 0640u;
+        QTest::newRow("own, read-only for others") << uint(geteuid()) << uint(getegid()) << 0604u;
+    }
+
+    void saveKeepsOwnerAndMode()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        if (geteuid() != 0 && owner != geteuid())
+            QSKIP("Only root can give a file to another user");
+        const RegistryOnDisk disk(ForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        const QByteArray encoded = QFile::encodeName(fileName);
+        QCOMPARE(chown(encoded.constData(), owner, group), 0);
+        QCOMPARE(chmod(encoded.constData(), mode), 0);
+        const Ownership before{owner, group, mode};
+        QCOMPARE(ownershipOf(fileName).value_or(Ownership{}), before);
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.Save();
+
+        QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
+        QCOMPARE(ownershipOf(fileName).value_or(Ownership{}), before);
+    }
+
+    // A save killed before it renamed its temporary file leaves that file
+    // behind; the next save clears it, but not a temporary file a writer is
+    // still writing, nor other files named like the registry.
+    void abandonedTemporaryFilesAreCleared()
+    {
+        const RegistryOnDisk disk(ForeignFile);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        const QString abandoned = fileName + QStringLiteral(".velmora-tmp-Ab3dE9");
+        const QString alsoAbandoned = fileName + QStringLiteral(".velmora-tmp-zz0000");
+        const QString inUse = fileName + QStringLiteral(".velmora-tmp-Q1w2E3");
+        const QStringList kept{fileName + QStringLiteral(".backup"), fileName + QStringLiteral(".Ab3dE9"),
+                               disk.dir.filePath(QStringLiteral("other.reg.velmora-tmp-Ab3dE9"))};
+        for (const QString &name : QStringList{abandoned, alsoAbandoned, inUse} + kept)
+            QVERIFY(writeBytes(name, ForeignFile));
+        // A writer holds the lock of the temporary file it is writing.
+        const int writing = open(QFile::encodeName(inUse).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(writing >= 0);
+        QCOMPARE(flock(writing, LOCK_EX | LOCK_NB), 0);
+
+        TRegistryFile registry(fileName);
+        registry.Load();
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.Save();
+        close(writing);
+
+        QVERIFY(!QFile::exists(abandoned));
+        QVERIFY(!QFile::exists(alsoAbandoned));
+        QVERIFY(QFile::exists(inUse));
+        for (const QString &name : kept)
+            QVERIFY2(readBytes(name) == ForeignFile, qPrintable(name));
+        QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
     }
 
     // The layout of a registration written into an empty registry: every
@@ -434,8 +771,7 @@ private slots:
         QTest::newRow("empty key") << QString() << QString() << QStringLiteral("x");
         QTest::newRow("key of backslashes only") << QStringLiteral("\\\\") << QString() << QStringLiteral("x");
         QTest::newRow("line break in key") << key + QStringLiteral("\nx") << QString() << QStringLiteral("x");
-        QTest::newRow("carriage return in name") << key << QStringLiteral("a\rb") << QStringLiteral("x");
-        QTest::newRow("line break in value") << key << QString() << QStringLiteral("one\ntwo");
+        QTest::newRow("carriage return in key") << key + QStringLiteral("\rx") << QString() << QStringLiteral("x");
     }
 
     void refusesTextTheFormatCannotHold()
@@ -460,7 +796,6 @@ private slots:
         QTest::newRow("version 5 export")
             << QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.vel]\r\n@=\"velfile\"\r\n");
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "R\0E\0G\0E\0D\0I\0T\0" "4\0\n\0", 20);
-        QTest::newRow("empty file") << QByteArray();
         QTest::newRow("other text") << QByteArray("Shopping list\nREGEDIT4\n");
         QTest::newRow("blank line first") << QByteArray("\nREGEDIT4\n\n");
         QTest::newRow("longer first word") << QByteArray("REGEDIT45\n\n");
@@ -624,5 +959,17 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+// Run with a writer's arguments, the program is one of the writers of the
+// concurrent writing test.
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-through-registry"))
+        return addKeysThroughRegistry(arguments[2], arguments[3]);
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-as-other-program"))
+        return addKeysAsOtherProgram(arguments[2], arguments[3]);
+    TestRegistry test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_registry.moc"

@@ -5,6 +5,7 @@
 
 #include "ErrorReport.h"
 #include "ExplorerButton.h"
+#include "ListBox.h"
 #include "ListView.h"
 #include "MessageBoxProbe.h"
 #include "SoftHyphenNames.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -224,6 +226,36 @@ private slots:
         QVERIFY(!TExplorerButton::PressAccelerator(&window, &ctrlAltH));
         QVERIFY(!TExplorerButton::PressAccelerator(&window, &altX));
         QCOMPARE(rightClicks.count(), 1);
+    }
+
+    // Destroying a list box with rows empties its model after the list box's
+    // own part is gone; nothing of that part may be reached then (run under
+    // the sanitizers, a handler left connected is a use of a destroyed object).
+    void listBoxWithRowsIsDestroyedCleanly_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("hidden, rows laid out") << false << 3;
+        QTest::newRow("shown, rows waiting for the next frame") << true << 500;
+    }
+
+    void listBoxWithRowsIsDestroyedCleanly()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, rows);
+        auto *listBox = new TListBox;
+        QPointer<QAbstractItemModel> model = listBox->model();
+        if (shown) {
+            listBox->show();
+            QVERIFY(QTest::qWaitForWindowExposed(listBox));
+        }
+        for (int row = 0; row < rows; ++row)
+            listBox->addItem(QStringLiteral("[1:%1]").arg(row + 1));
+        QCOMPARE(listBox->count(), rows);
+        delete listBox;
+        QVERIFY(model.isNull());
+        // Nothing of it is left to run later either.
+        QCoreApplication::processEvents();
     }
 };
 

@@ -15,6 +15,14 @@ TListBox::TListBox(QWidget *parent)
     m_sinceLayout.start();
 }
 
+// The model is a child of the list widget and empties itself when it is
+// deleted, after this part of the object is gone; its signals must not reach
+// the handlers above then.
+TListBox::~TListBox()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void TListBox::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     if (m_firstUnannounced >= 0 && start <= m_lastUnannounced) {

@@ -17,6 +17,7 @@ class TListBox : public QListWidget
 
 public:
     explicit TListBox(QWidget *parent = nullptr);
+    ~TListBox() override;
 
     // Tells the view of every row added since it last heard of new rows.
     void layoutAddedRows();
