@@ -1,7 +1,6 @@
 #include "ComBus.h"
 
 #include "AtomicFile.h"
-#include "ComServ.h"
 #include "Registry.h"
 
 #include <QDBusConnection>
@@ -320,15 +319,6 @@ QString execArgument(const QString &text)
     return word;
 }
 
-template <class Action>
-void forEachBusClass(const TComServer &server, Action action)
-{
-    for (const TComObjectFactory *factory : server.Factories()) {
-        if (factory->Instancing() != ciInternal && !factory->ProgID().isEmpty())
-            action(*factory);
-    }
-}
-
 } // namespace
 
 namespace ComBus {
@@ -351,9 +341,14 @@ QString ClassObjectPathOf(const QString &className)
     return ClassObjectsPath + u'/' + nameElement(className, false);
 }
 
+bool IsBusClass(const TComObjectFactory &factory)
+{
+    return factory.Instancing() != ciInternal && !factory.ProgID().isEmpty();
+}
+
 bool RegisterClassObject(TComObjectFactory &factory)
 {
-    if (factory.Instancing() == ciInternal || factory.ProgID().isEmpty())
+    if (!IsBusClass(factory))
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -374,23 +369,19 @@ QString ServiceFileNameOf(const TComObjectFactory &factory)
     return QDir(serviceFolder()).filePath(BusNameOf(factory.ProgID()) + QStringLiteral(".service"));
 }
 
-void WriteServiceFiles(const TComServer &server)
+void WriteServiceFile(const TComObjectFactory &factory, const QString &serverFileName)
 {
-    forEachBusClass(server, [&server](const TComObjectFactory &factory) {
-        const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
-                                 .arg(BusNameOf(factory.ProgID()), execArgument(server.ServerFileName()));
-        if (const std::optional<QString> failure = writeFileAtomically(ServiceFileNameOf(factory), text.toUtf8()))
-            throw std::runtime_error("A service file cannot be written: " + failure->toStdString());
-    });
+    const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
+                             .arg(BusNameOf(factory.ProgID()), execArgument(serverFileName));
+    if (const std::optional<QString> failure = writeFileAtomically(ServiceFileNameOf(factory), text.toUtf8()))
+        throw std::runtime_error("A service file cannot be written: " + failure->toStdString());
 }
 
-void RemoveServiceFiles(const TComServer &server)
+void RemoveServiceFile(const TComObjectFactory &factory)
 {
-    forEachBusClass(server, [](const TComObjectFactory &factory) {
-        QFile file(ServiceFileNameOf(factory));
-        if (file.exists() && !file.remove())
-            throw std::runtime_error("A service file cannot be removed");
-    });
+    QFile file(ServiceFileNameOf(factory));
+    if (file.exists() && !file.remove())
+        throw std::runtime_error("A service file cannot be removed");
 }
 
 } // namespace ComBus

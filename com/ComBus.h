@@ -8,8 +8,11 @@
 // interface ClassFactoryInterface:
 //   CreateInstance(s iid) -> (i result, o object)
 // On success the client holds one reference to a new object at the path
-// returned. That path stands for the client's references to the object, and
-// only that client may call it. Its interface UnknownInterface has
+// returned, on the server that answered: the client calls the object at the
+// reply's sender, the server's unique name, never at the class's name, which
+// would have the bus start another server once this one has ended. That path
+// stands for the client's references to the object, and only that client may
+// call it. Its interface UnknownInterface has
 //   AddRef() -> u, Release() -> u    (the client's references left)
 //   QueryInterface(s iid) -> i       (S_OK or E_NOINTERFACE)
 // and each interface of the object that has a stub is there under the
@@ -26,7 +29,6 @@
 #include <vector>
 
 class TComObjectFactory;
-class TComServer;
 
 // One method of an interface as another process calls it.
 struct TStubMethod
@@ -70,12 +72,17 @@ bool RegisterClassObject(TComObjectFactory &factory);
 // Withdraws every class object and lets go of every object the clients held.
 void RevokeClassObjects();
 
+// Whether the class is offered on the bus: registered, with a program
+// identifier.
+bool IsBusClass(const TComObjectFactory &factory);
+
 // The service file that lets the session bus start the program, with
 // "-Embedding", for a client of the class.
 QString ServiceFileNameOf(const TComObjectFactory &factory);
-// Write and remove the service files of every registered class. Throw
-// std::runtime_error when a file cannot be written or removed.
-void WriteServiceFiles(const TComServer &server);
-void RemoveServiceFiles(const TComServer &server);
+// Writes the class's service file, which starts the executable serverFileName,
+// in one piece; removes it. Throw std::runtime_error when the file cannot be
+// written or removed.
+void WriteServiceFile(const TComObjectFactory &factory, const QString &serverFileName);
+void RemoveServiceFile(const TComObjectFactory &factory);
 
 } // namespace ComBus

@@ -43,13 +43,20 @@ TComObject::TComObject(TComObjectFactory &factory, IUnknown *controller)
     : m_controller(controller)
     , m_factory(&factory)
 {
-    factory.ComServer().CountObject(true);
 }
 
 TComObject::~TComObject()
 {
-    if (!m_nonCountedObject && m_factory)
+    if (m_handedOut)
         m_factory->ComServer().CountObject(false);
+}
+
+void TComObject::countHandedOut()
+{
+    if (m_nonCountedObject || m_handedOut || !m_factory)
+        return;
+    m_handedOut = true;
+    m_factory->ComServer().CountObject(true);
 }
 
 HRESULT TComObject::QueryInterface(const TGUID &iid, void **object)
@@ -159,6 +166,10 @@ HRESULT TComObjectFactory::CreateInstance(IUnknown *outer, const TGUID &iid, voi
         return E_UNEXPECTED;
     }
     const HRESULT result = created->ObjQueryInterface(iid, object);
+    if (result == S_OK) {
+        created->countHandedOut();
+        return result;
+    }
     // Nobody holds an object without the interface asked for.
     if (created->RefCount() == 0)
         delete created;
@@ -171,6 +182,11 @@ HRESULT TComObjectFactory::LockServer(bool lock)
     return S_OK;
 }
 
+QString TComObjectFactory::LocalServerKey() const
+{
+    return QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + m_classId.ToString() + u'\\' + TComServer::ServerKey();
+}
+
 void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) const
 {
     if (m_instancing == ciInternal)
@@ -178,24 +194,31 @@ void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) c
     const QString root = QStringLiteral("HKEY_CLASSES_ROOT\\");
     const QString classId = m_classId.ToString();
     const QString classKey = root + QStringLiteral("CLSID\\") + classId;
-    const QString serverKey = classKey + u'\\' + TComServer::ServerKey();
+    const QString serverKey = LocalServerKey();
     const QString progId = ProgID();
     if (Register) {
         registry.SetString(classKey, QString(), m_description);
-        registry.SetString(serverKey, QString(), m_server.ServerFileName());
+        registry.SetString(serverKey, QString(), localServerValueOf(m_server.ServerFileName()));
         if (!progId.isEmpty()) {
             registry.SetString(root + progId, QString(), m_description);
             registry.SetString(root + progId + QStringLiteral("\\Clsid"), QString(), classId);
             registry.SetString(classKey + QStringLiteral("\\ProgID"), QString(), progId);
         }
     } else {
+        // A key goes only without subkeys. One that stays with our value in
+        // it, because another program keeps keys below it, would leave the
+        // class looking registered: that is a failure, not a removal.
+        const auto deleteKey = [&registry](const QString &key) {
+            if (!registry.DeleteKey(key) && registry.String(key, QString()))
+                throw EOleRegistrationError(("The key " + key + " holds keys of other programs").toStdString());
+        };
         if (!progId.isEmpty()) {
-            registry.DeleteKey(classKey + QStringLiteral("\\ProgID"));
-            registry.DeleteKey(root + progId + QStringLiteral("\\Clsid"));
-            registry.DeleteKey(root + progId);
+            deleteKey(classKey + QStringLiteral("\\ProgID"));
+            deleteKey(root + progId + QStringLiteral("\\Clsid"));
+            deleteKey(root + progId);
         }
-        registry.DeleteKey(serverKey);
-        registry.DeleteKey(classKey);
+        deleteKey(serverKey);
+        deleteKey(classKey);
     }
 }
 

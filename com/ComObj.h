@@ -209,7 +209,8 @@ class TComServer;
 // atomically, that destroys the object when it drops to zero; an optional
 // controlling outer object that the object is aggregated into; the factory
 // its class is registered with; and whether the object counts towards the
-// server's live objects. It implements IUnknown and ISupportErrorInfo.
+// server's live objects, which it does from when its factory hands it to a
+// client until it goes. It implements IUnknown and ISupportErrorInfo.
 //
 // Seen through its interfaces, an aggregated object is its controller: their
 // IUnknown methods go to the controller. Its own count and interfaces are
@@ -221,7 +222,9 @@ public:
     // Created directly by the program: linked to the factory registered for
     // its class (if any) and not counted, so it never keeps the server alive.
     explicit TComObject(const std::type_info &objectClass);
-    // Created by a factory for a client: counted while it lives.
+    // Created by a factory for a client: counted once the factory hands it
+    // out, so that one the client never got keeps no server running, nor
+    // ends one when it goes.
     TComObject(TComObjectFactory &factory, IUnknown *controller);
     virtual ~TComObject();
 
@@ -250,6 +253,10 @@ protected:
     virtual void *GetInterface(const TGUID &iid);
 
 private:
+    friend class TComObjectFactory;
+    // Counts the object towards its server's live objects until it goes.
+    void countHandedOut();
+
     // The object's own IUnknown, which never goes to the controller.
     class TInnerUnknown final : public IUnknown
     {
@@ -272,6 +279,7 @@ private:
     IUnknown *m_controller = nullptr;
     TComObjectFactory *m_factory = nullptr;
     bool m_nonCountedObject = false;
+    bool m_handedOut = false;
 };
 
 // TComObject with the interfaces a class declares: their IUnknown methods are
@@ -356,16 +364,23 @@ public:
     // without a name.
     QString ProgID() const;
 
-    // A new object of the class, not yet referenced.
+    // A new object of the class, not yet referenced nor counted.
     TComObject *CreateComObject(IUnknown *controller);
-    // A new object's interface iid. An outer object can only aggregate the
-    // new one through its own IUnknown.
+    // A new object's interface iid; the object counts from then on. An outer
+    // object can only aggregate the new one through its own IUnknown. A
+    // refused creation leaves the server's count as it was.
     HRESULT CreateInstance(IUnknown *outer, const TGUID &iid, void **object);
     // Keeps the server running while locked, as a live object would.
     HRESULT LockServer(bool lock);
 
+    // The key whose default value names the program that serves the class
+    // (localServerValueOf).
+    QString LocalServerKey() const;
+
     // Writes the class's keys into registry, or deletes them; an internal
-    // class has none.
+    // class has none. Throws EOleRegistrationError when a key holding a
+    // value of the registration cannot go because another program keeps
+    // subkeys below it; registry is then half-changed, not to be saved.
     virtual void UpdateRegistry(TRegistryFile &registry, bool Register) const;
 
 private:

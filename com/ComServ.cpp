@@ -1,12 +1,66 @@
 #include "ComServ.h"
 
+#include "AtomicFile.h"
 #include "ComBus.h"
 #include "ComObj.h"
 #include "Registry.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// What files held before the registration changed them, to put back when
+// it cannot be finished.
+class TFilesBefore
+{
+public:
+    // Throws std::runtime_error when the file is there but cannot be read:
+    // it could not be put back.
+    void remember(const QString &fileName)
+    {
+        QFile file(fileName);
+        std::optional<QByteArray> bytes;
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("A file of the registration cannot be read");
+            bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw std::runtime_error("A file of the registration cannot be read");
+        }
+        m_files.push_back({fileName, std::move(bytes)});
+    }
+
+    // Removing a file needs no room on the disk, so a registration that
+    // wrote files only where none were is always taken back whole.
+    void putBack() const
+    {
+        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file) {
+            if (file->bytes)
+                writeFileAtomically(file->fileName, *file->bytes);
+            else
+                QFile::remove(file->fileName);
+        }
+    }
+
+private:
+    struct File
+    {
+        QString fileName;
+        std::optional<QByteArray> bytes; // nothing: there was no file
+    };
+    std::vector<File> m_files;
+};
+
+} // namespace
 
 TStartMode startModeOf(const QStringList &arguments)
 {
@@ -28,10 +82,31 @@ TStartMode startModeOf(const QStringList &arguments)
     return smStandalone;
 }
 
+QString localServerValueOf(const QString &fileName)
+{
+    const bool hasBlank = std::any_of(fileName.begin(), fileName.end(), [](QChar c) { return c.isSpace(); });
+    return hasBlank ? u'"' + fileName + u'"' : fileName;
+}
+
+QString serverFileNameOf(const QString &localServerValue)
+{
+    if (localServerValue.size() >= 2 && localServerValue.startsWith(u'"') && localServerValue.endsWith(u'"'))
+        return localServerValue.sliced(1, localServerValue.size() - 2);
+    return localServerValue;
+}
+
+TComServer::TComServer()
+{
+    m_idleGraceTimer.setSingleShot(true);
+    connect(&m_idleGraceTimer, &QTimer::timeout, this, &TComServer::idleGracePeriodOver);
+}
+
 int TComServer::CountObject(bool created)
 {
-    if (created)
+    if (created) {
+        stopWaitingForFirstObject();
         return ++m_objectCount;
+    }
     const int count = --m_objectCount;
     if (count == 0)
         LastReleased();
@@ -40,9 +115,52 @@ int TComServer::CountObject(bool created)
 
 void TComServer::LastReleased()
 {
-    // A server started for its clients has nothing left to do. The loop
-    // ends once the release that got here has been answered.
-    if (m_startMode == smAutomation && QCoreApplication::instance())
+    // A server started for its clients has nothing left to do.
+    if (m_startMode == smAutomation)
+        endServer();
+}
+
+void TComServer::idleGracePeriodOver()
+{
+    const bool unused = m_waitingForFirstObject && ObjectCount() == 0;
+    stopWaitingForFirstObject();
+    if (unused && m_startMode == smAutomation)
+        endServer();
+}
+
+void TComServer::stopWaitingForFirstObject()
+{
+    if (!m_waitingForFirstObject)
+        return;
+    m_waitingForFirstObject = false;
+    m_idleGraceTimer.stop();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool TComServer::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        // The user has taken the window over: it is theirs to close. A mouse
+        // merely passing over a window that opened under it is no use.
+        stopWaitingForFirstObject();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TComServer::endServer()
+{
+    // The loop ends once the call that got here has been answered.
+    if (QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
@@ -69,21 +187,46 @@ QString TComServer::ServerName() const
 void TComServer::UpdateRegistry(bool Register)
 {
     TRegistryFile registry(classesRootFileName());
+    TFilesBefore before;
+    std::vector<const TComObjectFactory *> busClasses;
+    for (const TComObjectFactory *factory : Factories()) {
+        if (ComBus::IsBusClass(*factory))
+            busClasses.push_back(factory);
+    }
     try {
         // Nothing to remove from a registry that was never written.
         if (!Register && !QFileInfo::exists(registry.FileName())) {
-            ComBus::RemoveServiceFiles(*this);
+            for (const TComObjectFactory *factory : busClasses)
+                ComBus::RemoveServiceFile(*factory);
             return;
         }
         registry.Load();
         for (const TComObjectFactory *factory : Factories())
             factory->UpdateRegistry(registry, Register);
-        registry.Save();
-        if (m_startMode == smRegServer)
-            ComBus::WriteServiceFiles(*this);
-        else if (m_startMode == smUnregServer)
-            ComBus::RemoveServiceFiles(*this);
+        // Each file is replaced whole, but not both at once. What is written
+        // first is what can surely be taken back: new service files (a
+        // removal needs no room on a full disk), then the registry file;
+        // unregistering rewrites the registry file first, while the disk may
+        // be full, and removes the service files, which needs no room, after.
+        if (Register) {
+            for (const TComObjectFactory *factory : busClasses) {
+                const QString serviceFileName = ComBus::ServiceFileNameOf(*factory);
+                if (m_startMode != smRegServer && !QFileInfo::exists(serviceFileName))
+                    continue;
+                before.remember(serviceFileName);
+                // The bus starts what the registry names.
+                const std::optional<QString> server = registry.String(factory->LocalServerKey(), QString());
+                ComBus::WriteServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
+            }
+            registry.Save();
+        } else {
+            before.remember(registry.FileName());
+            registry.Save();
+            for (const TComObjectFactory *factory : busClasses)
+                ComBus::RemoveServiceFile(*factory);
+        }
     } catch (const std::exception &) {
+        before.putBack();
         // Unregistering is reported too: a registration left behind would
         // otherwise look removed.
         throw EOleRegistrationError(Register ? "Error creating system registry entry"
@@ -107,11 +250,25 @@ bool TComServer::Initialize()
     for (TComObjectFactory *factory : Factories())
         ComBus::RegisterClassObject(*factory);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TComServer::RevokeClassObjects, Qt::UniqueConnection);
+    if (m_startMode == smAutomation && ObjectCount() == 0) {
+        m_waitingForFirstObject = true;
+        qApp->installEventFilter(this);
+        // Counted from when the loop runs, so that a slow start-up does not
+        // eat into it; a client's call queued meanwhile comes first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_waitingForFirstObject)
+                    m_idleGraceTimer.start(m_idleGracePeriod);
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
 void TComServer::RevokeClassObjects()
 {
+    stopWaitingForFirstObject();
     ComBus::RevokeClassObjects();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <vector>
@@ -25,13 +26,32 @@ enum TStartMode {
 // each after "-" or "/", in any case.
 TStartMode startModeOf(const QStringList &arguments);
 
+// The executable as a class's LocalServer32 value names it: in double quotes
+// when it holds a blank, so that the blank cannot be taken for the end of the
+// program's name (a Linux path has no short form without blanks).
+QString localServerValueOf(const QString &fileName);
+// The executable a LocalServer32 value names, quoted or not: earlier versions
+// wrote the path as it is, blanks and all.
+QString serverFileNameOf(const QString &localServerValue);
+
 class TComServer : public QObject
 {
     Q_OBJECT
 
 public:
+    TComServer();
+
     TStartMode StartMode() const { return m_startMode; }
     void SetStartMode(TStartMode mode) { m_startMode = mode; }
+
+    // A server started for clients that none of them has asked for an object
+    // ends by itself this long after its event loop began, unless its user
+    // has started using its windows by then (a key, a mouse button, the
+    // wheel or a touch). The bus starts the program for any message to the
+    // class's name, not only for one that creates an object.
+    static constexpr int DefaultIdleGracePeriod = 10000;
+    int idleGracePeriod() const { return m_idleGracePeriod; }
+    void setIdleGracePeriod(int milliseconds) { m_idleGracePeriod = milliseconds; }
 
     // The objects clients hold: counted objects and server locks.
     int ObjectCount() const { return m_objectCount.load(); }
@@ -51,8 +71,13 @@ public:
     // Writes every class's registration, or removes it, in one rewrite of
     // the registry file. In register mode it also writes the session bus's
     // service file for each class, so the bus can start the program for a
-    // client; unregistering removes them. Throws EOleRegistrationError when
-    // something cannot be written.
+    // client; in the other modes it refreshes the service files that exist,
+    // so that the bus starts the program where it is now; unregistering
+    // removes them. Throws EOleRegistrationError when something cannot be
+    // written, having put back the files it changed, so that the registry
+    // file and the service files agree about whether, and where, the program
+    // is registered. (Only putting back an earlier service file needs room
+    // on the disk, and can fail.)
     void UpdateRegistry(bool Register);
 
     // Acts on the start mode: registers the classes (removes them in
@@ -64,18 +89,29 @@ public:
     bool Initialize();
 
     // Withdraws the class objects from the session bus and lets go of every
-    // object the clients held.
+    // object the clients held. A server that was waiting for its first
+    // client waits no longer.
     void RevokeClassObjects();
 
     // Whether the main window may close: while clients hold objects, only
     // when the user says so.
     bool CanClose(QWidget *parent) const;
 
+protected:
+    // Watches the user's input while the server waits for its first client.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void LastReleased();
+    void idleGracePeriodOver();
+    void stopWaitingForFirstObject();
+    static void endServer();
 
     TStartMode m_startMode = smStandalone;
     std::atomic<int> m_objectCount{0};
+    int m_idleGracePeriod = DefaultIdleGracePeriod;
+    bool m_waitingForFirstObject = false;
+    QTimer m_idleGraceTimer;
 };
 
 // The program's one server.

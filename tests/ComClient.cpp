@@ -4,11 +4,19 @@
 // its standard input, then lets it go; each step is reported on standard
 // output as "<step> <result>".
 //
-//   comclient BUSNAME [--wait-for-exit]   the steps above; with the option it
-//                                         then waits for the server to leave
+//   comclient BUSNAME [OPTIONS]           the steps above, with
+//     --refused-first                     first asking for an interface the
+//                                         class lacks
+//     --tell-server                       reporting the process id of the
+//                                         server that made the object
+//                                         ("server <pid>")
+//     --wait-for-exit                     then waiting for the server to leave
 //                                         the bus ("server ended")
 //   comclient BUSNAME --use PATH          calls the object at PATH, which
 //                                         another client created
+//   comclient BUSNAME --ping [--wait-for-exit]
+//                                         only pings the name, as a tool that
+//                                         looks around the bus does
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -26,6 +34,8 @@ namespace {
 constexpr auto ClassObjectPath = "/ClassObjects/DocHostUIHandler";
 constexpr auto HandlerInterface = "Velmora.Com.IDocHostUIHandler";
 constexpr auto IID_IDocHostUIHandler = "{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}";
+// The document's interface, which the handler does not have.
+constexpr auto IID_ICustomDoc = "{3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}";
 
 void report(const QString &line)
 {
@@ -47,12 +57,41 @@ QDBusMessage call(const QString &busName, const QString &path, const QString &in
     return QDBusConnection::sessionBus().call(message, QDBus::Block, 60000);
 }
 
+// A server that has ended since is reported as gone; its objects went with it.
 bool failed(const QString &step, const QDBusMessage &reply)
 {
     if (reply.type() != QDBusMessage::ErrorMessage)
         return false;
-    report(step + QStringLiteral(" refused ") + reply.errorName());
+    const QString error = reply.errorName();
+    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        report(step + QStringLiteral(" server gone"));
+    else
+        report(step + QStringLiteral(" refused ") + error);
     return true;
+}
+
+QDBusMessage createInstance(const QString &busName, const QString &iid)
+{
+    return call(busName, ClassObjectPath, QStringLiteral("Velmora.Com.IClassFactory"), QStringLiteral("CreateInstance"),
+                {iid});
+}
+
+void reportCreated(const QDBusMessage &created)
+{
+    report(QStringLiteral("CreateInstance ") + hresult(created.arguments().value(0)) + u' '
+           + created.arguments().value(1).value<QDBusObjectPath>().path());
+}
+
+// Waits for the server to leave the bus, as long as a server started by the
+// bus may take to find it has nothing to do.
+void waitForExit(const QString &busName)
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QDeadlineTimer deadline(60000);
+    while (bus->isServiceRegistered(busName) && !deadline.hasExpired())
+        QThread::msleep(50);
+    report(bus->isServiceRegistered(busName) ? QStringLiteral("server still running") : QStringLiteral("server ended"));
 }
 
 } // namespace
@@ -75,33 +114,49 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const QDBusMessage created = call(busName, ClassObjectPath, QStringLiteral("Velmora.Com.IClassFactory"),
-                                      QStringLiteral("CreateInstance"), {QString::fromLatin1(IID_IDocHostUIHandler)});
+    const bool waitingForExit = arguments.contains(QLatin1String("--wait-for-exit"));
+    if (arguments.contains(QLatin1String("--ping"))) {
+        const QDBusMessage pinged = call(busName, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                         QStringLiteral("Ping"));
+        if (!failed(QStringLiteral("Ping"), pinged))
+            report(QStringLiteral("Ping answered"));
+        if (waitingForExit)
+            waitForExit(busName);
+        return 0;
+    }
+
+    if (arguments.contains(QLatin1String("--refused-first"))) {
+        const QDBusMessage refused = createInstance(busName, QString::fromLatin1(IID_ICustomDoc));
+        if (failed(QStringLiteral("CreateInstance"), refused))
+            return 1;
+        reportCreated(refused);
+    }
+    const QDBusMessage created = createInstance(busName, QString::fromLatin1(IID_IDocHostUIHandler));
     if (failed(QStringLiteral("CreateInstance"), created))
         return 1;
     const QString path = created.arguments().value(1).value<QDBusObjectPath>().path();
-    report(QStringLiteral("CreateInstance ") + hresult(created.arguments().value(0)) + u' ' + path);
+    reportCreated(created);
+    // The object lives in the server that answered. Addressed by the class's
+    // name, a call after that server ended would have the bus start another.
+    const QString server = created.service();
+    if (arguments.contains(QLatin1String("--tell-server")))
+        report(QStringLiteral("server ")
+               + QString::number(QDBusConnection::sessionBus().interface()->servicePid(server).value()));
 
-    const QDBusMessage shown = call(busName, path, HandlerInterface, QStringLiteral("ShowContextMenu"), {0u, 10, 20});
+    const QDBusMessage shown = call(server, path, HandlerInterface, QStringLiteral("ShowContextMenu"), {0u, 10, 20});
     if (!failed(QStringLiteral("ShowContextMenu"), shown))
         report(QStringLiteral("ShowContextMenu ") + hresult(shown.arguments().value(0)));
-    const QDBusMessage hostInfo = call(busName, path, HandlerInterface, QStringLiteral("GetHostInfo"));
+    const QDBusMessage hostInfo = call(server, path, HandlerInterface, QStringLiteral("GetHostInfo"));
     if (!failed(QStringLiteral("GetHostInfo"), hostInfo))
         report(QStringLiteral("GetHostInfo ") + hresult(hostInfo.arguments().value(0)));
 
     report(QStringLiteral("holding"));
     QTextStream(stdin).readLine();
-    const QDBusMessage released = call(busName, path, QStringLiteral("Velmora.Com.IUnknown"), QStringLiteral("Release"));
+    const QDBusMessage released = call(server, path, QStringLiteral("Velmora.Com.IUnknown"), QStringLiteral("Release"));
     if (!failed(QStringLiteral("Release"), released))
         report(QStringLiteral("Release ") + QString::number(released.arguments().value(0).toUInt()));
 
-    if (arguments.contains(QLatin1String("--wait-for-exit"))) {
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        const QDeadlineTimer deadline(30000);
-        while (bus->isServiceRegistered(busName) && !deadline.hasExpired())
-            QThread::msleep(50);
-        report(bus->isServiceRegistered(busName) ? QStringLiteral("server still running")
-                                                 : QStringLiteral("server ended"));
-    }
+    if (waitingForExit)
+        waitForExit(busName);
     return 0;
 }

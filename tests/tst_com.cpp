@@ -15,12 +15,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <typeinfo>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -115,6 +119,18 @@ void *pointerTo(IUnknown *object)
 
 // Which of a TCounter's interfaces a lookup should find.
 enum class TInterface { Unknown, SupportErrorInfo, Counter, None };
+
+// Whether something the program did asked its event loop to end, within
+// the given time of the loop running.
+bool programEnds(int milliseconds)
+{
+    constexpr int StillRunning = 42;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(StillRunning); });
+    watchdog.start(milliseconds);
+    return QCoreApplication::exec() != StillRunning;
+}
 
 // --- The user's data folder and the program's server -----------------------
 
@@ -241,6 +257,46 @@ bool writeFile(const QString &fileName, const QByteArray &bytes)
 // Why the registration cannot be written.
 enum class TUnwritable { DataHomeBelowFile, FileOfOtherKind };
 
+// Where a registration stops half-way.
+enum class THalfWay {
+    ServiceFolderBlocked,   // a plain file where the service files' folder goes
+    ServiceFileBlocked,     // a folder, not empty, where the service file goes
+    DiskFullForRegistry,    // room for a service file, not for the registry file
+};
+
+// Files larger than limit cannot be written while it lives, as on a disk
+// that is nearly full: a write past it fails instead of ending the program.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_previous;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// The service file -RegServer writes for the program at fileName.
+QByteArray serviceText(const QString &progId, const QString &fileName)
+{
+    return "[D-BUS Service]\nName=" + progId.toUtf8() + "\nExec=" + fileName.toUtf8() + " -Embedding\n";
+}
+
 // --- The host UI handler ---------------------------------------------------------
 
 // What a method did with the variable its output goes to.
@@ -336,6 +392,7 @@ Q_DECLARE_METATYPE(TStartMode)
 Q_DECLARE_METATYPE(TInterface)
 Q_DECLARE_METATYPE(TOutput)
 Q_DECLARE_METATYPE(TUnwritable)
+Q_DECLARE_METATYPE(THalfWay)
 
 char *toString(const TGUID &guid)
 {
@@ -383,6 +440,10 @@ private slots:
     // Start switches
     void startMode_data();
     void startMode();
+    void localServerValue_data();
+    void localServerValue();
+    void serverFileNameReadsBothForms_data();
+    void serverFileNameReadsBothForms();
 
     // The host UI handler
     void handlerAnswers_data();
@@ -397,6 +458,10 @@ private slots:
     void registrationAtStartup();
     void registrationFailures_data();
     void registrationFailures();
+    void unregisterBesideOtherKeys_data();
+    void unregisterBesideOtherKeys();
+    void registrationLeftConsistent_data();
+    void registrationLeftConsistent();
 };
 
 void TestCom::init()
@@ -833,6 +898,9 @@ void TestCom::createInstanceFailures()
     QFETCH(HRESULT, expected);
 
     TCounterClass counterClass;
+    // A server started for clients, which ends when it has nothing left to
+    // serve.
+    counterClass.server.SetStartMode(smAutomation);
     void *found = &unsetOutput;
     QCOMPARE(counterClass.factory->CreateInstance(nullptr, iid, withOutput ? &found : nullptr), expected);
     if (withOutput)
@@ -840,6 +908,15 @@ void TestCom::createInstanceFailures()
     // Nothing stays behind.
     QCOMPARE(TCounter::Destroyed, TCounter::Created);
     QCOMPARE(counterClass.server.ObjectCount(), 0);
+    // Nothing was handed out, so nothing was the last to go.
+    QVERIFY(!programEnds(300));
+
+    // The first object handed out and let go of is.
+    QCOMPARE(counterClass.factory->CreateInstance(nullptr, IID_ICounter, &found), S_OK);
+    QCOMPARE(counterClass.server.ObjectCount(), 1);
+    static_cast<ICounter *>(found)->Release();
+    QCOMPARE(counterClass.server.ObjectCount(), 0);
+    QVERIFY(programEnds(3000));
 }
 
 void TestCom::lockServer()
@@ -969,6 +1046,49 @@ void TestCom::startMode()
     QFETCH(QStringList, arguments);
     QFETCH(TStartMode, expected);
     QCOMPARE(startModeOf(arguments), expected);
+}
+
+void TestCom::localServerValue_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain path") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
+    QTest::newRow("blank in a folder") << QStringLiteral("/home/reader/My Programs/velmora")
+                                       << QStringLiteral("\"/home/reader/My Programs/velmora\"");
+    QTest::newRow("blank in the name") << QStringLiteral("/opt/velmora reader") << QStringLiteral("\"/opt/velmora reader\"");
+    QTest::newRow("quote without blank") << QStringLiteral("/opt/Velmora's/velmora") << QStringLiteral("/opt/Velmora's/velmora");
+}
+
+void TestCom::localServerValue()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    QCOMPARE(localServerValueOf(fileName), expected);
+    QCOMPARE(serverFileNameOf(localServerValueOf(fileName)), fileName);
+}
+
+void TestCom::serverFileNameReadsBothForms_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
+    QTest::newRow("quoted") << QStringLiteral("\"/opt/My Programs/velmora\"") << QStringLiteral("/opt/My Programs/velmora");
+    QTest::newRow("quoted without need") << QStringLiteral("\"/usr/bin/velmora\"") << QStringLiteral("/usr/bin/velmora");
+    // As earlier versions wrote it.
+    QTest::newRow("blank, not quoted") << QStringLiteral("/opt/My Programs/velmora")
+                                       << QStringLiteral("/opt/My Programs/velmora");
+    QTest::newRow("quote in a quoted path") << QStringLiteral("\"/opt/\"My\" Programs/velmora\"")
+                                            << QStringLiteral("/opt/\"My\" Programs/velmora");
+    QTest::newRow("a lone quote") << QStringLiteral("\"") << QStringLiteral("\"");
+}
+
+void TestCom::serverFileNameReadsBothForms()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(serverFileNameOf(value), expected);
 }
 
 // --- The host UI handler ---------------------------------------------------------------
@@ -1140,19 +1260,27 @@ void TestCom::registration()
 void TestCom::registrationAtStartup_data()
 {
     QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<bool>("registeredBefore");
 
-    QTest::newRow("standalone") << smStandalone;
-    QTest::newRow("automation") << smAutomation;
+    QTest::newRow("standalone") << smStandalone << false;
+    QTest::newRow("automation") << smAutomation << false;
+    // Registered with -RegServer when the program was elsewhere.
+    QTest::newRow("standalone, registered for the bus") << smStandalone << true;
+    QTest::newRow("automation, registered for the bus") << smAutomation << true;
 }
 
 void TestCom::registrationAtStartup()
 {
     QFETCH(TStartMode, mode);
+    QFETCH(bool, registeredBefore);
 
     QTemporaryDir dataHome;
     QVERIFY(dataHome.isValid());
     const TDataHome dataHomeScope(dataHome.path());
     const TServerReset serverReset;
+    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    if (registeredBefore)
+        QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), QStringLiteral("/opt/old/velmora"))));
 
     ComServer().SetStartMode(mode);
     const TInitialized answer = initializeServer();
@@ -1165,8 +1293,12 @@ void TestCom::registrationAtStartup()
     QCOMPARE(registry.String(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
     QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
              QCoreApplication::applicationFilePath());
-    // ... but only asks the bus to start it when told to register.
-    QVERIFY(!QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+    // ... but only asks the bus to start it when told to register; once
+    // told, the bus starts it where it is now.
+    if (registeredBefore)
+        QCOMPARE(readText(serviceName).toUtf8(), serviceText(handlerProgId(), QCoreApplication::applicationFilePath()));
+    else
+        QVERIFY(!QFile::exists(serviceName));
 }
 
 void TestCom::registrationFailures_data()
@@ -1223,6 +1355,127 @@ void TestCom::registrationFailures()
         QCOMPARE(registry.readAll(), otherKind);
     }
     QVERIFY(!QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+}
+
+void TestCom::unregisterBesideOtherKeys_data()
+{
+    QTest::addColumn<QString>("otherKey");
+
+    QTest::newRow("below the class key") << ClassKey + QStringLiteral("\\Implemented Categories");
+    QTest::newRow("below the server key") << ClassKey + QStringLiteral("\\LocalServer32\\Options");
+    QTest::newRow("below the program identifier") << QStringLiteral("HKEY_CLASSES_ROOT\\") + handlerProgId()
+            + QStringLiteral("\\CurVer");
+}
+
+void TestCom::unregisterBesideOtherKeys()
+{
+    QFETCH(QString, otherKey);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    ComServer().SetStartMode(smRegServer);
+    TInitialized answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    // Another program keeps a key of its own below one of ours.
+    TRegistryFile registry(classesRootFileName());
+    registry.Load();
+    registry.SetString(otherKey, QString(), QStringLiteral("someone else's"));
+    registry.Save();
+    const QString before = readText(classesRootFileName());
+
+    // The key cannot go, and with it the registration stays: said so, and
+    // left whole, the bus's part too.
+    ComServer().SetStartMode(smUnregServer);
+    answer = initializeServer();
+    QCOMPARE(answer.error.value_or(QString()), QStringLiteral("Error removing system registry entry"));
+    QCOMPARE(readText(classesRootFileName()), before);
+    QVERIFY(QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+}
+
+void TestCom::registrationLeftConsistent_data()
+{
+    QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<bool>("registeredBefore");
+    QTest::addColumn<THalfWay>("stop");
+    QTest::addColumn<QString>("error");
+
+    const QString creating = QStringLiteral("Error creating system registry entry");
+    const QString removing = QStringLiteral("Error removing system registry entry");
+    QTest::newRow("register, no folder for the service file")
+        << smRegServer << false << THalfWay::ServiceFolderBlocked << creating;
+    QTest::newRow("register, no room for the registry file")
+        << smRegServer << false << THalfWay::DiskFullForRegistry << creating;
+    QTest::newRow("register over an earlier registration, no room for the registry file")
+        << smRegServer << true << THalfWay::DiskFullForRegistry << creating;
+    QTest::newRow("unregister, the service file cannot go")
+        << smUnregServer << true << THalfWay::ServiceFileBlocked << removing;
+    // A normal start goes on; the bus and the registry still agree.
+    QTest::newRow("standalone, the service file cannot be refreshed")
+        << smStandalone << true << THalfWay::ServiceFileBlocked << QString();
+    QTest::newRow("standalone, no room for the registry file")
+        << smStandalone << true << THalfWay::DiskFullForRegistry << QString();
+}
+
+void TestCom::registrationLeftConsistent()
+{
+    QFETCH(TStartMode, mode);
+    QFETCH(bool, registeredBefore);
+    QFETCH(THalfWay, stop);
+    QFETCH(QString, error);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    const QString registryName = classesRootFileName();
+    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    const QString programName = QCoreApplication::applicationFilePath();
+
+    QVERIFY(writeFile(registryName, OtherKeys));
+    if (registeredBefore) {
+        // Registered with -RegServer when the program was elsewhere.
+        TRegistryFile registry(registryName);
+        registry.Load();
+        const QString oldPlace = QStringLiteral("/opt/old/velmora");
+        registry.SetString(ClassKey, QString(), DescriptionText);
+        registry.SetString(ClassKey + QStringLiteral("\\LocalServer32"), QString(), oldPlace);
+        registry.Save();
+        QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), oldPlace)));
+    }
+    const QByteArray registryBefore = readText(registryName).toUtf8();
+    const std::optional<QByteArray> serviceBefore =
+        QFile::exists(serviceName) ? std::optional(readText(serviceName).toUtf8()) : std::nullopt;
+    if (stop == THalfWay::ServiceFolderBlocked)
+        QVERIFY(writeFile(QFileInfo(serviceName).path(), "not a folder\n"));
+    if (stop == THalfWay::ServiceFileBlocked) {
+        QVERIFY(QFile::remove(serviceName));
+        QVERIFY(writeFile(serviceName + QStringLiteral("/kept"), "not a service file\n"));
+    }
+
+    ComServer().SetStartMode(mode);
+    TInitialized answer;
+    if (stop == THalfWay::DiskFullForRegistry) {
+        // The service file fits; the registry file, which names the program
+        // and much more, does not.
+        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), programName).size()));
+        answer = initializeServer();
+    } else {
+        answer = initializeServer();
+    }
+    QCOMPARE(answer.error.value_or(QString()), error);
+    if (error.isEmpty())
+        QVERIFY(answer.result);
+
+    // Neither file tells of a change that did not happen.
+    QCOMPARE(readText(registryName).toUtf8(), registryBefore);
+    if (stop == THalfWay::ServiceFileBlocked)
+        QCOMPARE(readText(serviceName + QStringLiteral("/kept")), QStringLiteral("not a service file\n"));
+    else if (serviceBefore)
+        QCOMPARE(readText(serviceName).toUtf8(), *serviceBefore);
+    else
+        QVERIFY(!QFileInfo(serviceName).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestCom)

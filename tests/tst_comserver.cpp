@@ -1,7 +1,8 @@
 // The program as a server for other processes: its registration written and
 // removed through its own switches, its class object on the session bus,
 // clients in processes of their own, the close warning while they hold
-// objects, and a server started for clients ending with its last object.
+// objects, and a server started for clients ending with its last object, or
+// by itself when no client asks it for one and its user leaves it alone.
 // It runs on a session bus of its own (dbus-run-session).
 
 #include "Application.h"
@@ -21,6 +22,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -107,6 +112,19 @@ public:
         return QTest::qWaitFor([&] { return lines().contains(line); }, timeout);
     }
 
+    // Waits for the client to report its step, and gives the line.
+    QString lineOf(const QString &step, int timeout = 90000)
+    {
+        const auto found = [&] {
+            const QStringList reported = lines();
+            const auto line = std::find_if(reported.begin(), reported.end(),
+                                           [&](const QString &l) { return l.startsWith(step + u' '); });
+            return line == reported.end() ? QString() : *line;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return !found().isEmpty(); }, timeout));
+        return found();
+    }
+
     QStringList lines()
     {
         m_output += m_process.readAllStandardOutput();
@@ -133,7 +151,35 @@ bool busNameOwned(const QString &name)
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(name);
 }
 
+// Whether the process has ended (a process nobody has waited for yet has
+// ended too).
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line.at(state) == 'Z';
+}
+
+// A client on a session bus of its own, which starts the program from the
+// service file registered in dataHome.
+std::unique_ptr<Client> clientOnOwnBus(const QString &dataHome, const QStringList &arguments)
+{
+    QProcessEnvironment variables = environment(dataHome, QStringLiteral("offscreen"));
+    variables.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return std::make_unique<Client>(QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT)} + arguments, variables,
+                                    QStringLiteral("dbus-run-session"));
+}
+
+// What the main window is given before the server's grace period runs.
+enum class UserInput { None, Key, Click };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TStartMode)
+Q_DECLARE_METATYPE(UserInput)
 
 class TestComServer : public QObject
 {
@@ -152,37 +198,51 @@ private slots:
     {
         QTest::addColumn<QString>("registerSwitch");
         QTest::addColumn<QString>("unregisterSwitch");
-        QTest::newRow("slash, mixed case") << "/RegServer" << "/UnregServer";
-        QTest::newRow("hyphen, upper case") << "-REGSERVER" << "-UNREGSERVER";
-        QTest::newRow("hyphen, lower case") << "-regserver" << "-unregserver";
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("slash, mixed case") << "/RegServer" << "/UnregServer" << QString();
+        QTest::newRow("hyphen, upper case") << "-REGSERVER" << "-UNREGSERVER" << QString();
+        QTest::newRow("hyphen, lower case") << "-regserver" << "-unregserver" << QString();
+        QTest::newRow("from a folder with a blank") << "-RegServer" << "-UnregServer" << QStringLiteral("My Programs");
     }
 
     void registrationThroughSwitches()
     {
         QFETCH(QString, registerSwitch);
         QFETCH(QString, unregisterSwitch);
+        QFETCH(QString, folder);
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
+        QString executable = programPath();
+        // How the registry and the bus name the program.
+        QString localServer = executable;
+        QString exec = executable;
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir(dataHome.path()).mkpath(folder));
+            executable = dataHome.filePath(folder + QStringLiteral("/velmora"));
+            QVERIFY(QFile::copy(programPath(), executable));
+            localServer = u'"' + executable + u'"';
+            exec = u'\'' + executable + u'\'';
+        }
         TRegistryFile registry(dataHome.filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
         registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString(), QStringLiteral("txtfile"));
         registry.Save();
 
         // No window: the run has no display to open one on.
-        const Run registering = runProgram({registerSwitch}, dataHome.path());
+        const Run registering = runProgram({registerSwitch}, dataHome.path(), executable);
         QCOMPARE(registering.exitCode, 0);
         QCOMPARE(registering.standardError, QByteArray());
         registry.Load();
         QCOMPARE(registry.String(ClassKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
-        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()), programPath());
+        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()), localServer);
         QCOMPARE(registry.String(ClassKey + QStringLiteral("\\ProgID"), QString()), QStringLiteral("velmora.DocHostUIHandler"));
         QCOMPARE(registry.String(ProgIdKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
         QCOMPARE(registry.String(ProgIdKey + QStringLiteral("\\Clsid"), QString()),
                  QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}"));
         QCOMPARE(fileBytes(serviceFileIn(dataHome.path())),
-                 QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + programPath().toUtf8()
+                 QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + exec.toUtf8()
                      + " -Embedding\n");
 
-        const Run unregistering = runProgram({unregisterSwitch}, dataHome.path());
+        const Run unregistering = runProgram({unregisterSwitch}, dataHome.path(), executable);
         QCOMPARE(unregistering.exitCode, 0);
         QCOMPARE(unregistering.standardError, QByteArray());
         registry.Load();
@@ -287,6 +347,87 @@ private slots:
         QVERIFY(client->waitForEnd());
     }
 
+    void idleServerForClientsEnds_data()
+    {
+        QTest::addColumn<bool>("startedByBus");
+        QTest::newRow("started with -Automation, no client") << false;
+        // A tool looking around the bus starts the program this way.
+        QTest::newRow("started by the bus for a Ping") << true;
+    }
+
+    void idleServerForClientsEnds()
+    {
+        QFETCH(bool, startedByBus);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        if (startedByBus) {
+            QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
+            const auto client = clientOnOwnBus(dataHome.path(), {ProgramBusName, QStringLiteral("--ping"),
+                                                                 QStringLiteral("--wait-for-exit")});
+            QCOMPARE(client->lineOf(QStringLiteral("server")), QStringLiteral("server ended"));
+            QCOMPARE(client->lines().first(), QStringLiteral("Ping answered"));
+            QVERIFY(client->waitForEnd());
+            return;
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
+        program.start(programPath(), {QStringLiteral("-Automation")});
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
+        // Not at once: a client started with it has time to ask.
+        QTest::qWait(2000);
+        QCOMPARE(program.state(), QProcess::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!busNameOwned(ProgramBusName));
+    }
+
+    void refusedCreationKeepsServerForClients()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QProcess program;
+        program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
+        program.start(programPath(), {QStringLiteral("-Automation")});
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
+
+        // Nothing was handed out, so nothing was let go of.
+        Client client({ProgramBusName, QStringLiteral("--refused-first")});
+        QVERIFY2(client.waitFor(QStringLiteral("holding")), qPrintable(client.lines().join(u'|')));
+        QCOMPARE(client.lines(), QStringList({QStringLiteral("CreateInstance 0x80004002 /"),
+                                              QStringLiteral("CreateInstance 0x00000000 /Objects/1")})
+                                     + ClientCalls);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        client.release();
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 30000);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(client.lines().contains(QStringLiteral("Release 0")));
+    }
+
+    void lateReleaseStartsNoServer()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
+        const auto client = clientOnOwnBus(dataHome.path(), {ProgramBusName, QStringLiteral("--tell-server"),
+                                                             QStringLiteral("--wait-for-exit")});
+        QVERIFY2(client->waitFor(QStringLiteral("holding")), qPrintable(client->lines().join(u'|')));
+        bool isNumber = false;
+        const qint64 server = client->lineOf(QStringLiteral("server")).section(u' ', 1).toLongLong(&isNumber);
+        QVERIFY2(isNumber && server > 0, qPrintable(client->lines().join(u'|')));
+
+        // The server ends under its client, as when its user closes it
+        // anyway; the client lets go afterwards.
+        QCOMPARE(::kill(pid_t(server), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(processEnded(server), 30000);
+        client->release();
+        QCOMPARE(client->lineOf(QStringLiteral("Release")), QStringLiteral("Release server gone"));
+        QCOMPARE(client->lineOf(QStringLiteral("server"), 0), QStringLiteral("server ") + QString::number(server));
+        QVERIFY(client->waitFor(QStringLiteral("server ended")));
+        QVERIFY(client->waitForEnd());
+    }
+
     void closeWarningWhileClientsHoldObjects()
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -357,6 +498,51 @@ private slots:
         ComServer().RevokeClassObjects();
         QCOMPARE(ComServer().ObjectCount(), 0);
         QTRY_VERIFY(!busNameOwned(busName));
+    }
+
+    void userKeepsIdleServerForClients_data()
+    {
+        QTest::addColumn<TStartMode>("mode");
+        QTest::addColumn<UserInput>("input");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("started for clients, left alone") << smAutomation << UserInput::None << true;
+        QTest::newRow("started for clients, a key pressed") << smAutomation << UserInput::Key << false;
+        QTest::newRow("started for clients, the chapter list clicked") << smAutomation << UserInput::Click << false;
+        QTest::newRow("started by the user, left alone") << smStandalone << UserInput::None << false;
+    }
+
+    void userKeepsIdleServerForClients()
+    {
+        QFETCH(TStartMode, mode);
+        QFETCH(UserInput, input);
+        QFETCH(bool, ends);
+        constexpr int GracePeriod = 500;
+        constexpr int StillRunning = 42;
+        const int defaultGracePeriod = ComServer().idleGracePeriod();
+        ComServer().setIdleGracePeriod(GracePeriod);
+        ComServer().SetStartMode(mode);
+        QVERIFY(ComServer().Initialize());
+        if (!MainForm)
+            CreateWindows();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        if (input == UserInput::Key)
+            QTest::keyClick(MainForm, Qt::Key_Shift);
+        else if (input == UserInput::Click)
+            QTest::mouseClick(MainForm->ListView1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+        // The program's own loop, which the server ends when it is done.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(StillRunning); });
+        watchdog.start(GracePeriod + 3000);
+        const int exitCode = QCoreApplication::exec();
+
+        ComServer().setIdleGracePeriod(defaultGracePeriod);
+        ComServer().SetStartMode(smStandalone);
+        ComServer().RevokeClassObjects();
+        MainForm->close();
+        QCOMPARE(exitCode != StillRunning, ends);
     }
 
     void cleanupTestCase() { delete MainForm; }
