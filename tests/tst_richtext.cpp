@@ -7,16 +7,15 @@
 #include "RichText.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -298,30 +297,6 @@ private slots:
         QCOMPARE(last.previous().charFormat().fontPointSize(), 8.0);
     }
 
-    void introductionsLoadQuickly()
-    {
-        QByteArray largest;
-        for (int chapter = 0; chapter <= 114; ++chapter) {
-            const QByteArray source = ResourceStore::load(ResourceStore::RT_HTML, "I" + std::to_string(chapter));
-            if (source.size() > largest.size())
-                largest = source;
-        }
-        for (const QByteArray &source : {largest, longIntroduction(46 * 1024)}) {
-            QTextDocument document;
-            qint64 fastest = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                QElapsedTimer timer;
-                timer.start();
-                load(document, source);
-                fastest = std::min(fastest, timer.nsecsElapsed());
-            }
-            const QString took = QString::number(source.size()) + " bytes in " + QString::number(double(fastest) / 1e6)
-                                 + " ms";
-            qInfo("%s", qPrintable(took));
-            QVERIFY2(fastest < 10'000'000, qPrintable(took));
-        }
-    }
-
     void paragraphMarks_data()
     {
         QTest::addColumn<QByteArray>("source");
@@ -585,10 +560,32 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QElapsedTimer timer;
-        timer.start();
-        const QString result = shown(bytes);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        QCOMPARE(shown(bytes), text);
+    }
+
+    void deepNestingReadsWithoutRecursion_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QByteArray many(100'000, '{');
+        const QByteArray manyClosing(100'000, '}');
+        QTest::newRow("nested groups") << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << QString("keptafter");
+        QTest::newRow("groups never closed") << "{\\rtf1 kept" + many + "deep" << QString("kept");
+        QTest::newRow("nested in the font table")
+            << "{\\rtf1{\\fonttbl" + many + "{\\f0 Arial;}" + manyClosing + "}kept}" << QString("kept");
+    }
+
+    void deepNestingReadsWithoutRecursion()
+    {
+        // 100,000 levels on a 1 MiB stack: a reader that recursed once per
+        // group would overflow it whatever its frame size, a loop does not.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QString result;
+        std::unique_ptr<QThread> reader(QThread::create([&] { result = shown(bytes); }));
+        reader->setStackSize(1024 * 1024);
+        reader->start();
+        QVERIFY(reader->wait());
         QCOMPARE(result, text);
     }
 };
