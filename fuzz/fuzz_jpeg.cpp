@@ -11,8 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QImage image = decodeJpeg(QByteArrayView(data, qsizetype(size)));
-    if (!image.isNull() && (image.width() <= 0 || image.height() <= 0 || image.constBits() == nullptr))
+    // Larger than any picture the program shows, so that the decoder itself
+    // is explored, and far below what would reach the malloc limit.
+    const QSize largest(1024, 1024);
+    const QImage image = decodeJpeg(QByteArrayView(data, qsizetype(size)), largest);
+    if (!image.isNull()
+        && (image.width() <= 0 || image.height() <= 0 || image.width() > largest.width()
+            || image.height() > largest.height() || image.constBits() == nullptr))
         std::abort();
     return 0;
 }
