@@ -402,14 +402,18 @@ void TRegistryFile::Save()
 
 void TRegistryFile::write() const
 {
+    // A line read from a CR LF file has lost its CR; one that still ends in
+    // a CR of its own is written with CR LF, or reading it back would take
+    // that CR for the line end and the file would change at each rewrite.
+    const auto lineEnd = [](const QString &line) { return QLatin1String(line.endsWith(u'\r') ? "\r\n" : "\n"); };
     QString text = Signature + u'\n';
     for (const QString &line : m_head)
-        text += line + u'\n';
+        text += line + lineEnd(line);
     for (const Section &section : m_sections) {
-        text += section.header + u'\n';
+        text += section.header + lineEnd(section.header);
         for (const Entry &entry : section.entries) {
             for (const QString &line : entry.lines)
-                text += line + u'\n';
+                text += line + lineEnd(line);
         }
     }
     if (const std::optional<QString> failure = writeFileAtomically(m_fileName, text.toUtf8()))

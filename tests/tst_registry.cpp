@@ -672,6 +672,32 @@ private slots:
         QCOMPARE(readBytes(fileName), ForeignFile);
     }
 
+    // A CR that is part of a line, not of its end, survives any number of
+    // rewrites: the file is the same after the second save as after the first.
+    void strayCarriageReturnsStayAcrossRewrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("a line of CRs") << QByteArray("REGEDIT4\n\r\r");
+        QTest::newRow("a CR at the end of a comment") << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n");
+        QTest::newRow("a CR at the end of a header") << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n");
+    }
+
+    void strayCarriageReturnsStayAcrossRewrites()
+    {
+        QFETCH(QByteArray, file);
+        const RegistryOnDisk disk(file);
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        TRegistryFile first(fileName);
+        first.Load();
+        first.Save();
+        const QByteArray once = readBytes(fileName);
+        TRegistryFile second(fileName);
+        second.Load();
+        second.Save();
+        QCOMPARE(readBytes(fileName), once);
+    }
+
     void lookup_data()
     {
         QTest::addColumn<QString>("key");
