@@ -58,13 +58,17 @@ QDBusMessage call(const QString &busName, const QString &path, const QString &in
 }
 
 // A server that has ended since is reported as gone; its objects went with it.
-bool failed(const QString &step, const QDBusMessage &reply)
+// A call can also reach a server just as it ends, and fail without a reply:
+// when server, the name the call went to, is gone from the bus by the time
+// the failure comes back, that server has ended too.
+bool failed(const QString &step, const QDBusMessage &reply, const QString &server = {})
 {
     if (reply.type() != QDBusMessage::ErrorMessage)
         return false;
     const QString error = reply.errorName();
     if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || (!server.isEmpty() && !QDBusConnection::sessionBus().interface()->isServiceRegistered(server).value()))
         report(step + QStringLiteral(" server gone"));
     else
         report(step + QStringLiteral(" refused ") + error);
@@ -144,16 +148,16 @@ int main(int argc, char *argv[])
                + QString::number(QDBusConnection::sessionBus().interface()->servicePid(server).value()));
 
     const QDBusMessage shown = call(server, path, HandlerInterface, QStringLiteral("ShowContextMenu"), {0u, 10, 20});
-    if (!failed(QStringLiteral("ShowContextMenu"), shown))
+    if (!failed(QStringLiteral("ShowContextMenu"), shown, server))
         report(QStringLiteral("ShowContextMenu ") + hresult(shown.arguments().value(0)));
     const QDBusMessage hostInfo = call(server, path, HandlerInterface, QStringLiteral("GetHostInfo"));
-    if (!failed(QStringLiteral("GetHostInfo"), hostInfo))
+    if (!failed(QStringLiteral("GetHostInfo"), hostInfo, server))
         report(QStringLiteral("GetHostInfo ") + hresult(hostInfo.arguments().value(0)));
 
     report(QStringLiteral("holding"));
     QTextStream(stdin).readLine();
     const QDBusMessage released = call(server, path, QStringLiteral("Velmora.Com.IUnknown"), QStringLiteral("Release"));
-    if (!failed(QStringLiteral("Release"), released))
+    if (!failed(QStringLiteral("Release"), released, server))
         report(QStringLiteral("Release ") + QString::number(released.arguments().value(0).toUInt()));
 
     if (waitingForExit)
