@@ -3,27 +3,31 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <string>
 
 void preferPageFonts()
 {
-    static const FcChar8 rules[] = R"(<?xml version="1.0"?>
+    // Built from the families the header names, so that the rules and what
+    // the program says they resolve to cannot drift apart.
+    const std::string rules = std::string(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <alias binding="strong">
     <family>Courier New</family>
-    <prefer><family>Scheherazade</family></prefer>
+    <prefer><family>)") + pageArabicFamily + R"(</family></prefer>
   </alias>
   <alias binding="strong">
     <family>Verdana</family>
-    <prefer><family>DejaVu Sans</family></prefer>
+    <prefer><family>)" + pageLatinFamily + R"(</family></prefer>
   </alias>
   <alias binding="strong">
     <family>Tahoma</family>
-    <prefer><family>DejaVu Sans</family></prefer>
+    <prefer><family>)" + pageLatinFamily + R"(</family></prefer>
   </alias>
 </fontconfig>
 )";
     FcInit();
-    if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), rules, FcTrue))
+    if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(rules.c_str()),
+                                        FcTrue))
         std::fputs("velmora: the page font preferences were not accepted\n", stderr);
 }

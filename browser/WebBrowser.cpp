@@ -56,7 +56,8 @@ bool isPlainResAddress(const QUrl &url)
 class RequestedPageOnly : public QWebEnginePage
 {
 public:
-    // loadingUrl is the address the program is loading, empty between loads.
+    // loadingUrl is the address the program is loading, empty between loads;
+    // Navigate lets only plain res: addresses become one.
     RequestedPageOnly(QWebEngineProfile *profile, const QUrl &loadingUrl, QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_loadingUrl(loadingUrl)
@@ -67,7 +68,7 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         return isMainFrame && type != NavigationTypeBackForward && type != NavigationTypeReload
-            && !m_loadingUrl.isEmpty() && url == m_loadingUrl && isResAddress(url);
+            && !m_loadingUrl.isEmpty() && url == m_loadingUrl;
     }
 
 private:
