@@ -1,11 +1,13 @@
 #include "Application.h"
 #include "ComServ.h"
 #include "Main.h"
+#include "ProgramInfo.h"
 #include "PageEngine.h"
 #include "ShowCommand.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,10 @@ int main(int argc, char *argv[])
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
+    // The window's class (WM_CLASS "velmora", "Velmora") and, on Wayland, the
+    // desktop entry name tie the running window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(programDesktopId));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(programVersion));
     ComServer().Initialize();
 
     CreateWindows();
