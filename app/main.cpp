@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "ComServ.h"
 #include "Main.h"
 #include "ProgramInfo.h"
@@ -37,11 +38,37 @@ int registerOnly(int argc, char *argv[])
     return EXIT_SUCCESS;
 }
 
+// Answers --help and --version, or refuses an unknown option, before anything
+// needs a display; returns -1 when the program is to go on.
+int answerCommandLine(const QStringList &arguments)
+{
+    const CommandLineRequest request = commandLineRequestOf(arguments);
+    const QString programPath = arguments.value(0);
+    switch (request.kind) {
+    case CommandLineRequest::ShowHelp:
+        std::fputs(commandLineUsage(programPath).toLocal8Bit().constData(), stdout);
+        return EXIT_SUCCESS;
+    case CommandLineRequest::ShowVersion:
+        std::fputs(commandLineVersion().toLocal8Bit().constData(), stdout);
+        return EXIT_SUCCESS;
+    case CommandLineRequest::Refuse:
+        std::fputs(commandLineRefusal(programPath, request.unknownOption).toLocal8Bit().constData(), stderr);
+        return commandLineUsageError;
+    case CommandLineRequest::Run:
+        break;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    ComServer().SetStartMode(startModeOf(commandLine(argc, argv)));
+    const QStringList arguments = commandLine(argc, argv);
+    if (const int status = answerCommandLine(arguments); status >= 0)
+        return status;
+
+    ComServer().SetStartMode(startModeOf(arguments));
     if (ComServer().StartMode() == smRegServer || ComServer().StartMode() == smUnregServer)
         return registerOnly(argc, argv);
 
