@@ -58,6 +58,9 @@ TMainForm::TMainForm(QWidget *parent)
     listColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          listColours.color(QPalette::Active, QPalette::HighlightedText));
     ListView1->setPalette(listColours);
+    // The panel's picture from the drawing that suits the screen's density
+    // (the stored layout's pixmap has one density only).
+    Image1->setPixmap(QIcon(QStringLiteral(":/forms/MainForm/Image1.png")).pixmap(Image1->size(), devicePixelRatioF()));
 
     CloseChapterBtn->raise();
     ChapterTopPanel->installEventFilter(this);

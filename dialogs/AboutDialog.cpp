@@ -15,15 +15,16 @@ constexpr int TitleCentreX = 201;
 
 } // namespace
 
-bool showJpeg(QLabel &image, QByteArrayView jpeg)
+bool showJpeg(QLabel &image, QByteArrayView jpeg, int density)
 {
-    const QImage picture = decodeJpeg(jpeg, EmblemSize);
+    QImage picture = decodeJpeg(jpeg, EmblemSize * density);
     if (picture.isNull()) {
         image.clear();
         return false;
     }
+    picture.setDevicePixelRatio(density);
     image.setPixmap(QPixmap::fromImage(picture));
-    image.resize(picture.size());
+    image.resize(picture.deviceIndependentSize().toSize());
     return true;
 }
 
@@ -47,7 +48,11 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     // a scroll bar.
     InfoMemo->document()->setDocumentMargin(3);
 
-    QFile emblem(QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
+    // A screen of more than the usual density shows the drawing made at twice
+    // the size, rather than the small one enlarged.
+    const int density = devicePixelRatioF() > 1 ? 2 : 1;
+    QFile emblem(density == 2 ? QStringLiteral(":/forms/AboutDialog/Image1@2x.jpg")
+                              : QStringLiteral(":/forms/AboutDialog/Image1.jpg"));
     if (emblem.open(QIODevice::ReadOnly))
-        showJpeg(*Image1, emblem.readAll());
+        showJpeg(*Image1, emblem.readAll(), density);
 }

@@ -423,7 +423,7 @@ void TestMainForm::layoutAsStored()
         QCOMPARE(expected.button->width(), expected.width);
         QCOMPARE(expected.button->height(), 41);
         QCOMPARE(expected.button->captionColor(), QColor(128, 128, 0));
-        QCOMPARE(expected.button->picture().size(), expected.button == MainForm->GotoBtn ? QSize(17, 17) : QSize(16, 16));
+        QCOMPARE(expected.button->pictureSize(), expected.button == MainForm->GotoBtn ? QSize(17, 17) : QSize(16, 16));
     }
     QVERIFY(MainForm->ChapterBtn->Down());
     QVERIFY(!MainForm->GotoBtn->disabledPicture().isNull());

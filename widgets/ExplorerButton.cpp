@@ -23,13 +23,19 @@ TExplorerButton::TExplorerButton(QWidget *parent)
     setAttribute(Qt::WA_Hover);
 }
 
-void TExplorerButton::setPicture(const QPixmap &picture)
+void TExplorerButton::setPicture(const QIcon &picture)
 {
     m_picture = picture;
+    const QList<QSize> sizes = picture.availableSizes();
+    m_pictureSize = sizes.isEmpty()
+        ? QSize()
+        : *std::min_element(sizes.begin(), sizes.end(),
+                            [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
+    updateGeometry();
     update();
 }
 
-void TExplorerButton::setDisabledPicture(const QPixmap &picture)
+void TExplorerButton::setDisabledPicture(const QIcon &picture)
 {
     m_disabledPicture = picture;
     update();
@@ -119,19 +125,21 @@ bool TExplorerButton::PressAccelerator(QWidget *window, const QKeyEvent *event)
 QSize TExplorerButton::sizeHint() const
 {
     const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
-    const QPixmap picture = currentPicture();
-    const int width = std::max(caption.width(), picture.width()) + 12;
-    const int height = picture.height() + (text().isEmpty() ? 0 : PictureCaptionGap + caption.height()) + 10;
+    const int width = std::max(caption.width(), m_pictureSize.width()) + 12;
+    const int height = m_pictureSize.height() + (text().isEmpty() ? 0 : PictureCaptionGap + caption.height()) + 10;
     return {width, height};
 }
 
 QPixmap TExplorerButton::currentPicture() const
 {
-    if (isEnabled() || m_picture.isNull())
-        return m_picture;
+    if (m_picture.isNull())
+        return {};
+    const qreal density = devicePixelRatioF();
+    if (isEnabled())
+        return m_picture.pixmap(m_pictureSize, density);
     if (!m_disabledPicture.isNull())
-        return m_disabledPicture;
-    return QIcon(m_picture).pixmap(m_picture.size(), QIcon::Disabled);
+        return m_disabledPicture.pixmap(m_pictureSize, density);
+    return m_picture.pixmap(m_pictureSize, density, QIcon::Disabled);
 }
 
 void TExplorerButton::paintEvent(QPaintEvent *)
@@ -156,12 +164,13 @@ void TExplorerButton::paintEvent(QPaintEvent *)
     const int shift = sunken ? 1 : 0;
     const QPixmap picture = currentPicture();
     const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
-    const int contentHeight = picture.height() + (picture.isNull() || text().isEmpty() ? 0 : PictureCaptionGap)
-        + (text().isEmpty() ? 0 : caption.height());
+    const int contentHeight = m_pictureSize.height()
+        + (picture.isNull() || text().isEmpty() ? 0 : PictureCaptionGap) + (text().isEmpty() ? 0 : caption.height());
     int top = (height() - contentHeight) / 2 + shift;
     if (!picture.isNull()) {
-        painter.drawPixmap((width() - picture.width()) / 2 + shift, top, picture);
-        top += picture.height() + PictureCaptionGap;
+        // Drawn in the picture's own room, whatever density the drawing has.
+        painter.drawPixmap(QRect(QPoint((width() - m_pictureSize.width()) / 2 + shift, top), m_pictureSize), picture);
+        top += m_pictureSize.height() + PictureCaptionGap;
     }
     if (!text().isEmpty()) {
         const QRect captionRect(shift, top, width(), caption.height());

@@ -5,6 +5,7 @@
 // optional two-state mode in which the button stays down.
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QPixmap>
 
 class QKeyEvent;
@@ -13,8 +14,8 @@ class TExplorerButton : public QAbstractButton
 {
     Q_OBJECT
     // Settable from a stored window layout, in this order.
-    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
-    Q_PROPERTY(QPixmap disabledPicture READ disabledPicture WRITE setDisabledPicture)
+    Q_PROPERTY(QIcon picture READ picture WRITE setPicture)
+    Q_PROPERTY(QIcon disabledPicture READ disabledPicture WRITE setDisabledPicture)
     Q_PROPERTY(QColor captionColor READ captionColor WRITE setCaptionColor)
     Q_PROPERTY(bool transparent READ transparent WRITE setTransparent)
     Q_PROPERTY(int groupIndex READ GroupIndex WRITE setGroupIndex)
@@ -25,11 +26,16 @@ public:
     explicit TExplorerButton(QWidget *parent = nullptr);
 
     // The picture shown while the button is enabled, and the one shown while
-    // it is disabled (a greyed copy of the first when none is given).
-    QPixmap picture() const { return m_picture; }
-    void setPicture(const QPixmap &picture);
-    QPixmap disabledPicture() const { return m_disabledPicture; }
-    void setDisabledPicture(const QPixmap &picture);
+    // it is disabled (a greyed copy of the first when none is given). A
+    // picture may hold drawings for several pixel densities (a stored layout's
+    // "NAME@2x.png" beside "NAME.png"); the button shows the one that suits
+    // its screen, at the size of the smallest.
+    QIcon picture() const { return m_picture; }
+    void setPicture(const QIcon &picture);
+    QIcon disabledPicture() const { return m_disabledPicture; }
+    void setDisabledPicture(const QIcon &picture);
+    // The room the picture takes, in device-independent pixels.
+    QSize pictureSize() const { return m_pictureSize; }
 
     // The caption's colour while the button is enabled; a disabled caption
     // is greyed as usual.
@@ -82,8 +88,9 @@ protected:
 private:
     QPixmap currentPicture() const;
 
-    QPixmap m_picture;
-    QPixmap m_disabledPicture;
+    QIcon m_picture;
+    QIcon m_disabledPicture;
+    QSize m_pictureSize;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
     bool m_hot = false;

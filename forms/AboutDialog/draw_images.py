@@ -2,6 +2,8 @@
 # Draws the about box's emblem:
 #   Image1.jpg   81 x 81, shown in the 85 x 85 bevelled panel at the top left
 #                of the About dialog, beside the program's name
+#   Image1@2x.jpg the same drawing at 162 x 162, which a screen of twice the
+#                density shows in the same room
 # The emblem is an eight-pointed gold star round a small open book on a deep
 # blue field, inside a thin gold frame; the colours are those of the main
 # window's pictures (forms/MainForm/draw_images.py), so the two sit together.
@@ -99,8 +101,8 @@ class Canvas:
         ImageDraw.Draw(m).line(p, fill=255, width=max(1, round(width * SS)), joint="curve")
         return m
 
-    def result(self):
-        return self.img.resize((self.size, self.size), Image.LANCZOS)
+    def result(self, scale=1):
+        return self.img.resize((self.size * scale, self.size * scale), Image.LANCZOS)
 
 
 def grow(mask, by):
@@ -166,7 +168,7 @@ def open_book(c, x0, x1, ytop, ybot, sag):
     c.paint(c.stroke_mask([(mid, ytop + sag + 0.4), (mid, ybot + sag + 0.6)], 0.8), BROWN_DARK)
 
 
-def draw_emblem():
+def draw_emblem(scale=1):
     c = Canvas(SIZE, NAVY_DARK)
 
     # field: deep blue, a little lighter behind the star so it seems lit from within
@@ -210,14 +212,14 @@ def draw_emblem():
     c.paint(c.circle_mask(C, C, ring_r - 2.0), c.gradient(NAVY, NAVY_DEEP, (C, C - 6), 16, radial=True))
 
     open_book(c, C - 10.2, C + 10.2, C - 5.0, C + 4.2, 1.5)
-    return c.result()
+    return c.result(scale)
 
 
 def main():
-    img = draw_emblem()
     # baseline JFIF, full-resolution chroma, no metadata: see the header
-    img.save(os.path.join(HERE, "Image1.jpg"), "JPEG", quality=92, subsampling=0,
-             progressive=False, optimize=True)
+    for scale, name in ((1, "Image1.jpg"), (2, "Image1@2x.jpg")):
+        draw_emblem(scale).save(os.path.join(HERE, name), "JPEG", quality=92, subsampling=0,
+                                progressive=False, optimize=True)
 
 
 if __name__ == "__main__":

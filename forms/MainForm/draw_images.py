@@ -5,6 +5,8 @@
 #   Goto.png, GotoDisabled.png     17 x 17 "go to chapter" button, normal and greyed
 #   Image1.png                     16 x 16 picture left of the chapter panel's title
 #   WindowIcon16.png, WindowIcon32.png   the window icon
+# and each picture but the window icon again as NAME@2x.png, drawn at twice
+# the size for screens of twice the density.
 # Run from the repository root: /usr/bin/python3 forms/MainForm/draw_images.py
 # Needs python3-pil (only for running this script by hand; the build uses the PNGs).
 #
@@ -17,6 +19,9 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 16
+# The result's pixels per picture pixel: 1 for the pictures themselves, 2 for
+# the "@2x" drawings a screen at twice the density shows instead.
+OUT = 1
 
 # palette
 NAVY = (31, 52, 102, 255)
@@ -146,7 +151,7 @@ class Canvas:
 
     def result(self):
         # Pillow reduces RGBA images with premultiplied alpha, so edges keep their colour
-        return self.img.resize((self.w, self.h), Image.BOX)
+        return self.img.resize((self.w * OUT, self.h * OUT), Image.BOX)
 
 
 def bezier(p0, p1, p2, n=24):
@@ -168,10 +173,6 @@ def cubic(p0, p1, p2, p3, n=24):
         out.append((a * p0[0] + b * p1[0] + c * p2[0] + d * p3[0],
                     a * p0[1] + b * p1[1] + c * p2[1] + d * p3[1]))
     return out
-
-
-def save(img, name):
-    img.save(os.path.join(HERE, name))
 
 
 # --- toolbar pictures ---------------------------------------------------------
@@ -298,7 +299,7 @@ def greyed(img):
     out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     shadow = Image.new("RGBA", (w, h), (255, 255, 255, 0))
     shadow.putalpha(img.getchannel("A"))
-    out.alpha_composite(shadow, (1, 1))
+    out.alpha_composite(shadow, (OUT, OUT))
     out.alpha_composite(grey)
     return out
 
@@ -381,6 +382,18 @@ def draw_window_icon(size):
 
 
 def main():
+    global OUT
+    draw_all()
+    # The toolbar pictures and the panel's picture again at twice the size.
+    OUT = 2
+    draw_all(suffix="@2x", window_icons=False)
+
+
+def draw_all(suffix="", window_icons=True):
+    def save(img, name):
+        stem, ext = os.path.splitext(name)
+        img.save(os.path.join(HERE, stem + suffix + ext))
+
     save(draw_home(), "Home.png")
     save(draw_arrow(False), "Back.png")
     save(draw_arrow(True), "Forward.png")
@@ -392,8 +405,9 @@ def main():
     save(goto, "Goto.png")
     save(greyed(goto), "GotoDisabled.png")
     save(draw_image1(), "Image1.png")
-    save(draw_window_icon(16), "WindowIcon16.png")
-    save(draw_window_icon(32), "WindowIcon32.png")
+    if window_icons:
+        save(draw_window_icon(16), "WindowIcon16.png")
+        save(draw_window_icon(32), "WindowIcon32.png")
 
 
 if __name__ == "__main__":
