@@ -60,6 +60,8 @@ TMainForm::TMainForm(QWidget *parent)
     ListView1->setPalette(listColours);
 
     CloseChapterBtn->raise();
+    // Its caption "X" says nothing read aloud.
+    CloseChapterBtn->setAccessibleName(QStringLiteral("Close index"));
     ChapterTopPanel->installEventFilter(this);
     // The mouse's side buttons reach whichever control is under the mouse,
     // the page view's inner widget among them; they are taken before any
