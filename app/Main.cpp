@@ -15,6 +15,7 @@
 #include "VerseMarker.h"
 #include "WindowPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -427,6 +428,11 @@ void TMainForm::LocateVerse(const std::function<QString()> &marker, TExplorerBut
         shownDocument().parentWindow().scrollTo(0, 0);
         THTMLTextRange range = shownDocument().body().createTextRange();
         if (range.findText(marker())) {
+            // A screen reader follows the page's focus, not its selection,
+            // so the verse takes the page's focus first (selecting after
+            // focusing keeps the selection).
+            if (QAccessible::isActive())
+                range.focusEnclosingRow();
             range.select();
             range.scrollIntoView();
         }
