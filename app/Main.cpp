@@ -15,6 +15,7 @@
 #include "VerseMarker.h"
 #include "WindowPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -63,6 +64,8 @@ TMainForm::TMainForm(QWidget *parent)
     Image1->setPixmap(QIcon(QStringLiteral(":/forms/MainForm/Image1.png")).pixmap(Image1->size(), devicePixelRatioF()));
 
     CloseChapterBtn->raise();
+    // Its caption "X" says nothing read aloud.
+    CloseChapterBtn->setAccessibleName(QStringLiteral("Close index"));
     ChapterTopPanel->installEventFilter(this);
     // The mouse's side buttons reach whichever control is under the mouse,
     // the page view's inner widget among them; they are taken before any
@@ -428,6 +431,11 @@ void TMainForm::LocateVerse(const std::function<QString()> &marker, TExplorerBut
         shownDocument().parentWindow().scrollTo(0, 0);
         THTMLTextRange range = shownDocument().body().createTextRange();
         if (range.findText(marker())) {
+            // A screen reader follows the page's focus, not its selection,
+            // so the verse takes the page's focus first (selecting after
+            // focusing keeps the selection).
+            if (QAccessible::isActive())
+                range.focusEnclosingRow();
             range.select();
             range.scrollIntoView();
         }

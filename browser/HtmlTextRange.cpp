@@ -109,6 +109,21 @@ const char16_t functionsScript[] = uR"js(
             window.scrollBy({left: across, top: box.top, behavior: 'instant'});
             return true;
         },
+
+        focusEnclosingRow(range) {
+            const start = range.startContainer;
+            const element = start.nodeType === Node.ELEMENT_NODE ? start : start.parentElement;
+            if (!element)
+                return false;
+            const target = element.closest('tr') || element;
+            // Focusable by the program only, never by Tab. A focused row is
+            // read by its name, and the engine names none from its text.
+            if (!target.hasAttribute('tabindex'))
+                target.setAttribute('tabindex', '-1');
+            target.setAttribute('aria-label', target.innerText.replace(/\s+/g, ' ').trim());
+            target.focus({preventScroll: true});
+            return document.activeElement === target;
+        },
     };
 })()
 )js";
@@ -158,4 +173,9 @@ void THTMLTextRange::select() const
 void THTMLTextRange::scrollIntoView() const
 {
     call(QStringLiteral("scrollIntoView"));
+}
+
+void THTMLTextRange::focusEnclosingRow() const
+{
+    call(QStringLiteral("focusEnclosingRow"));
 }

@@ -21,6 +21,12 @@ public:
     // Scrolls the page so that the range's first line is at the top of the
     // view (and its start in view across).
     void scrollIntoView() const;
+    // Makes the table row (or else the element) that holds the range's start
+    // the page's focused element, named by its text, without scrolling. The
+    // page engine shows assistive technology no selection in a page's text,
+    // only its focus: a screen reader announces the focused row, and one
+    // entering the page starts there.
+    void focusEnclosingRow() const;
 
     // Each throws std::runtime_error when the page fails it or the document
     // is no longer shown.

@@ -17,6 +17,13 @@ void preparePageEngine()
     // The pages load nothing from the network; keep Chromium from trying.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
+    // On Linux the page engine builds no accessibility tree for its pages
+    // unless this is set, so a screen reader found the page view empty. Set,
+    // it still builds one only while Qt's accessibility is active (an
+    // assistive technology on the desktop asked for it, at start or later):
+    // without one, reading costs no more than before.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ResSchemeHandler::registerScheme();
     preferPageFonts();

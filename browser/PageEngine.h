@@ -1,6 +1,7 @@
 #pragma once
 
 // Settings the page engine takes only before the application object exists:
-// the res: scheme, and its sandbox, which Chromium refuses to run as root.
+// the res: scheme, its sandbox (which Chromium refuses to run as root) and
+// its accessibility.
 // Call once, first thing in main().
 void preparePageEngine();

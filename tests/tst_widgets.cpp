@@ -1,8 +1,10 @@
 // The stand-ins for the Windows controls the program relies on: the tool bar
 // button with its two-state mode, its highlight and its Alt+letter, and the
-// list view's drawing of its texts; and handlers' failures reported where a
-// signal called them.
+// list view's drawing of its texts; what assistive technology reads of the
+// buttons and the menu titles; and handlers' failures reported where a signal
+// called them.
 
+#include "AccessibleFactory.h"
 #include "ErrorReport.h"
 #include "ExplorerButton.h"
 #include "ListBox.h"
@@ -10,9 +12,13 @@
 #include "MessageBoxProbe.h"
 #include "SoftHyphenNames.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -226,6 +232,70 @@ private slots:
         QVERIFY(!TExplorerButton::PressAccelerator(&window, &ctrlAltH));
         QVERIFY(!TExplorerButton::PressAccelerator(&window, &altX));
         QCOMPARE(rightClicks.count(), 1);
+    }
+
+    // A screen reader is told the Alt+letter that really does something: the
+    // button the window gives the letter to, and a menu title only while no
+    // button takes its letter.
+    void accessibleShortcutsAreTheKeysThatWork()
+    {
+        installAccessibleFactory();
+        QMainWindow window;
+        QMenu *file = window.menuBar()->addMenu("&File");
+        QMenu *view = window.menuBar()->addMenu("&View");
+        QMenu *help = window.menuBar()->addMenu("&Help");
+        QWidget bar;
+        window.setCentralWidget(&bar);
+        TExplorerButton home(&bar), forward(&bar), helpButton(&bar), hiddenView(&bar), close(&bar);
+        home.setText("&Home");
+        home.setGeometry(0, 0, 60, 40);
+        forward.setText("&Forward");
+        forward.setGeometry(60, 0, 60, 40);
+        helpButton.setText("&Help");
+        helpButton.setGeometry(120, 0, 60, 40);
+        hiddenView.setText("&View");
+        close.setText("X");
+        close.setAccessibleName("Close index");
+        window.show();
+        hiddenView.hide();
+
+        const auto buttonShortcut = [](TExplorerButton *button) {
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(button);
+            const QString shortcut = read->text(QAccessible::Accelerator);
+            const QStringList bindings =
+                read->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+            // The press action and the accelerator text say the same.
+            return shortcut == bindings.join(QString()) ? shortcut : QStringLiteral("<differ>");
+        };
+        const auto titleShortcut = [](QMenu *menu) {
+            return QAccessible::queryAccessibleInterface(menu->menuAction())->text(QAccessible::Accelerator);
+        };
+
+        QCOMPARE(buttonShortcut(&home), QString("Alt+H"));
+        QCOMPARE(buttonShortcut(&forward), QString("Alt+F"));
+        QCOMPARE(buttonShortcut(&helpButton), QString());
+        QCOMPARE(buttonShortcut(&hiddenView), QString());
+        QCOMPARE(buttonShortcut(&close), QString());
+        QCOMPARE(titleShortcut(file), QString());
+        QCOMPARE(titleShortcut(view), QString("Alt+V"));
+        QCOMPARE(titleShortcut(help), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&close)->text(QAccessible::Name), QString("Close index"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&home)->text(QAccessible::Name), QString("Home"));
+
+        // The menu bar reads its titles through the same interfaces.
+        QAccessibleInterface *menuBar = QAccessible::queryAccessibleInterface(window.menuBar());
+        QCOMPARE(menuBar->child(0)->text(QAccessible::Name), QString("File"));
+        QCOMPARE(menuBar->child(0)->text(QAccessible::Accelerator), QString());
+        QCOMPARE(menuBar->indexOfChild(menuBar->child(2)), 2);
+
+        home.setEnabled(false);
+        QCOMPARE(buttonShortcut(&helpButton), QString("Alt+H"));
+        QCOMPARE(titleShortcut(help), QString());
+
+        bar.hide();
+        QCOMPARE(buttonShortcut(&helpButton), QString());
+        QCOMPARE(titleShortcut(file), QString("Alt+F"));
+        QCOMPARE(titleShortcut(help), QString("Alt+H"));
     }
 
     // Destroying a list box with rows empties its model after the list box's

@@ -1,10 +1,12 @@
 #include "Application.h"
 
+#include "AccessibleFactory.h"
 #include "ErrorReport.h"
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    installAccessibleFactory();
 }
 
 void TApplication::setTitle(const QString &title)

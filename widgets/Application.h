@@ -2,7 +2,8 @@
 
 // The application object. It adds to Qt's the default error report: a
 // failure thrown by any event handler and caught by none is shown to the
-// user, and the event loop goes on with the next event.
+// user, and the event loop goes on with the next event. Assistive technology
+// reads the program's own controls through their own interfaces.
 
 #include <QApplication>
 

@@ -102,24 +102,33 @@ bool TExplorerButton::PressAccelerator(QWidget *window, const QKeyEvent *event)
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if ((event->modifiers() & chordModifiers) != Qt::AltModifier)
         return false;
-    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    TExplorerButton *taker =
+        acceleratorTaker(window, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(event->key()))));
+    if (!taker)
+        return false;
+    taker->click();
+    return true;
+}
 
+TExplorerButton *TExplorerButton::acceleratorTaker(QWidget *window, const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return nullptr;
     QList<TExplorerButton *> takers;
     for (TExplorerButton *button : window->findChildren<TExplorerButton *>()) {
         if (button->window() == window && button->isVisible() && button->isEnabled()
-            && QKeySequence::mnemonic(button->text()) == pressed)
+            && QKeySequence::mnemonic(button->text()) == key)
             takers.append(button);
     }
     if (takers.isEmpty())
-        return false;
+        return nullptr;
     const auto leftToRight = [window](const TExplorerButton *a, const TExplorerButton *b) {
         const QPoint pa = a->mapTo(window, QPoint());
         const QPoint pb = b->mapTo(window, QPoint());
         return pa.y() != pb.y() && pa.x() == pb.x() ? pa.y() < pb.y() : pa.x() < pb.x();
     };
     std::stable_sort(takers.begin(), takers.end(), leftToRight);
-    takers.first()->click();
-    return true;
+    return takers.first();
 }
 
 QSize TExplorerButton::sizeHint() const

@@ -73,6 +73,10 @@ public:
     // the letter first. Returns whether a button took it.
     static bool PressAccelerator(QWidget *window, const QKeyEvent *event);
 
+    // The button of window that PressAccelerator would press for key (an
+    // Alt+letter), or null when no button takes it now.
+    static TExplorerButton *acceleratorTaker(QWidget *window, const QKeySequence &key);
+
     QSize sizeHint() const override;
 
 signals:
