@@ -39,8 +39,8 @@ TMainForm::TMainForm(QWidget *parent)
     // The stored size is the area below the menu bar.
     resize(width(), height() + MainMenu->sizeHint().height());
     QIcon icon;
-    icon.addFile(QStringLiteral(":/forms/MainForm/WindowIcon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/forms/MainForm/WindowIcon32.png"), QSize(32, 32));
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/forms/MainForm/WindowIcon%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 
     // The chapter panel keeps its width as the window grows; the page view

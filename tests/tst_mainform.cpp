@@ -163,6 +163,8 @@ private slots:
     void indexDrawsSoftHyphensAsHyphens_data();
     void indexDrawsSoftHyphensAsHyphens();
     void layoutAsStored();
+    void windowIconAtEverySize_data();
+    void windowIconAtEverySize();
     void rightClickInPageShowsNoMenu();
     void indexButtons_data();
     void indexButtons();
@@ -441,6 +443,30 @@ void TestMainForm::layoutAsStored()
     QVERIFY(MainForm->MainChapters->isChecked());
     for (QAction *item : MainForm->findChildren<QAction *>())
         QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+}
+
+void TestMainForm::windowIconAtEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+// The window shows the installed hicolor icon's own drawing at each of its
+// sizes, not another size scaled.
+void TestMainForm::windowIconAtEverySize()
+{
+    QFETCH(int, size);
+    const QIcon icon = MainForm->windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    // Compared premultiplied, as the icon keeps its pixmaps, so that the
+    // rounding of half-transparent edges is the same on both sides.
+    const QImage drawn =
+        icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage installed = QImage(QString::fromLatin1(FORMS_DIR "/MainForm/WindowIcon%1.png").arg(size))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(installed.size(), QSize(size, size));
+    QCOMPARE(drawn, installed);
 }
 
 void TestMainForm::selectRowAndFocusList(int row)

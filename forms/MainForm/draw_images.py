@@ -4,7 +4,8 @@
 #   Information.png, Help.png      16 x 16 toolbar buttons
 #   Goto.png, GotoDisabled.png     17 x 17 "go to chapter" button, normal and greyed
 #   Image1.png                     16 x 16 picture left of the chapter panel's title
-#   WindowIcon16.png, WindowIcon32.png   the window icon
+#   WindowIcon16.png, WindowIcon32.png   the window icon (its larger sizes come
+#                                        from packaging/render_icons.sh)
 # and each picture but the window icon again as NAME@2x.png, drawn at twice
 # the size for screens of twice the density.
 # Run from the repository root: /usr/bin/python3 forms/MainForm/draw_images.py
