@@ -236,10 +236,27 @@ class ScreenReaderView(unittest.TestCase):
         arabic, english = scripture_verse(chapter, verse)
         EVENTS.clear()
         press(find(self.toolbar, "push button", "Goto"), "Press")
-        dialog = wait_for("goto dialog", lambda: find(self.application, "dialog", "Goto"))
+        # The dialog exists from the start; it is used once it shows and its
+        # fields have taken the focus, as a user would see it.
+        def shown_dialog():
+            dialog = find(self.application, "dialog", "Goto")
+            if dialog is None or not dialog.getState().contains(pyatspi.STATE_SHOWING):
+                return None
+            fields = [node for node in descendants(dialog) if node.getRoleName() == "text"]
+            if not any(field.getState().contains(pyatspi.STATE_FOCUSED) for field in fields):
+                return None
+            return dialog
+        dialog = wait_for("goto dialog shown", shown_dialog)
         chapter_field, verse_field = [node for node in descendants(dialog) if node.getRoleName() == "text"]
-        chapter_field.queryEditableText().setTextContents(str(chapter))
-        verse_field.queryEditableText().setTextContents(str(verse))
+
+        def filled_in():
+            for field, number in ((chapter_field, chapter), (verse_field, verse)):
+                text = field.queryText()
+                if text.getText(0, -1) != str(number):
+                    field.queryEditableText().setTextContents(str(number))
+                    return False
+            return True
+        wait_for("numbers in the goto fields", filled_in)
         go = next(node for node in descendants(dialog)
                   if node.getRoleName() == "push button" and node.name != "Cancel")
         press(go, "Press")
@@ -253,7 +270,13 @@ class ScreenReaderView(unittest.TestCase):
                     return node
             return None
 
-        row = wait_for("focused verse %s in the page" % marker, focused_verse)
+        try:
+            row = wait_for("focused verse %s in the page" % marker, focused_verse)
+        except AssertionError as failure:
+            document = self.document()
+            shown = "no page" if document is None else "page %r, marker %s" % (
+                document.name, "in its text" if marker in page_text(document) else "not in its text")
+            raise AssertionError("%s (%s)" % (failure, shown)) from None
         # The row's name is what a screen reader announces for it; its cells
         # hold the same text.
         self.assertEqual(collapsed(row.name), collapsed("%s %s %s" % (marker, arabic, english)))
