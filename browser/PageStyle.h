@@ -8,6 +8,10 @@
 // and the marks under the letters (a kasra under a descender, a small
 // subscript sign) can reach further, onto the English line. The run's last
 // line is made deep enough for them.
+//
+// The pages' pictures are stored at one size. On a screen of more than the
+// usual density each is shown from its drawing at twice the size (NAME@2x),
+// in the same room, rather than enlarged.
 
 #include <QString>
 

@@ -25,6 +25,8 @@ std::optional<QByteArray> ResSchemeHandler::resolve(const QUrl &url)
     name.remove(0, 1);
     if (name.isEmpty() || name.contains(u'/'))
         return std::nullopt;
+    if (name.endsWith(u"@2x", Qt::CaseInsensitive))
+        return ResourceStore::findDoubleSizeDrawing(name.chopped(3).toStdString());
     const std::string bytes = name.toStdString();
     if (auto page = ResourceStore::find(ResourceStore::RT_HTML, bytes))
         return page;

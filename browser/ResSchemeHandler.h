@@ -26,7 +26,8 @@ public:
     static void registerScheme();
 
     // The bytes an address stands for, or nothing for another module, a
-    // nested path or a name no resource bears.
+    // nested path or a name no resource bears. NAME@2x (in any case) stands
+    // for the picture NAME drawn at twice the size, where there is one.
     static std::optional<QByteArray> resolve(const QUrl &url);
 
     // The MIME type the bytes show: GIF, JPEG, rich text, HTML, a style sheet

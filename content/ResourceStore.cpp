@@ -60,6 +60,17 @@ std::optional<QByteArray> find(int type, std::string_view name)
     return std::nullopt;
 }
 
+std::optional<QByteArray> findDoubleSizeDrawing(std::string_view name)
+{
+    const auto stored = storedName(name);
+    if (!stored)
+        return std::nullopt;
+    const QResource resource(QStringLiteral(":/drawings@2x/") + *stored);
+    if (!resource.isValid() || resource.data() == nullptr || resource.compressionAlgorithm() != QResource::NoCompression)
+        return std::nullopt;
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+}
+
 QByteArray load(int type, std::string_view name)
 {
     auto bytes = find(type, name);

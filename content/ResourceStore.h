@@ -30,6 +30,11 @@ public:
 // are not copied.
 std::optional<QByteArray> find(int type, std::string_view name);
 
+// The picture of that name (an RT_IMAGE resource) drawn at twice the size,
+// which a screen of twice the density shows in its place; nothing for a name
+// with no such drawing. Kept apart from the store: it is not a resource.
+std::optional<QByteArray> findDoubleSizeDrawing(std::string_view name);
+
 // As find, but a missing resource throws ResourceNotFound.
 QByteArray load(int type, std::string_view name);
 

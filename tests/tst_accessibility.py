@@ -147,9 +147,19 @@ class ScreenReaderView(unittest.TestCase):
                                                    lambda: (d := find(cls.window, "document web")) and d.childCount and d))
             except AssertionError as failure:
                 cls.home_page = str(failure)
+            # Shortly after it shows, the window selects the home row of its
+            # own (and shows the home page again); a goto before that would
+            # be undone.
+            wait_for("home row selected", cls.home_row_selected)
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def home_row_selected(cls):
+        index = find(cls.window, "tree")
+        cells = [cell for cell in children(index) if cell.getRoleName() == "table cell"]
+        return bool(cells) and cells[0].getState().contains(pyatspi.STATE_SELECTED)
 
     @classmethod
     def running_application(cls):

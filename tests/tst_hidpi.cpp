@@ -5,12 +5,15 @@
 #include "Application.h"
 #include "Main.h"
 #include "PageEngine.h"
+#include "PageProbe.h"
 #include "Startup.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <cstring>
 
 class TestHighDensity : public QObject {
     Q_OBJECT
@@ -21,6 +24,8 @@ private slots:
     void toolbarShowsLargeDrawings();
     void panelPictureIsLargeDrawing();
     void aboutEmblemIsLargeDrawing();
+    void pagePicturesAreLargeDrawings_data();
+    void pagePicturesAreLargeDrawings();
 
 private:
     // What the widget shows, in device pixels, after the event loop ran.
@@ -33,6 +38,8 @@ private:
     // The smallest largestDifference between `part` and any part of `whole`
     // of its size.
     static int closestMatch(const QImage &whole, const QImage &part);
+    // The mean difference of the colour channels of two images of one size.
+    static double meanDifference(const QImage &a, const QImage &b);
 };
 
 void TestHighDensity::initTestCase()
@@ -41,6 +48,8 @@ void TestHighDensity::initTestCase()
     CreateWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    // Shortly after it shows, the window selects the home row of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(!MainForm->Timer->isActive(), 20000);
 }
 
 QImage TestHighDensity::drawn(QWidget *widget)
@@ -167,6 +176,93 @@ void TestHighDensity::aboutEmblemIsLargeDrawing()
     QCOMPARE(large.size(), EmblemSize * 2);
     QCOMPARE(largestDifference(shown.copy(QRect(QPoint(), EmblemSize * 2)), large), 0);
     AboutDlg->hide();
+}
+
+double TestHighDensity::meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *one = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        const auto *other = reinterpret_cast<const QRgb *>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            sum += std::abs(qRed(one[x]) - qRed(other[x])) + std::abs(qGreen(one[x]) - qGreen(other[x]))
+                + std::abs(qBlue(one[x]) - qBlue(other[x]));
+        }
+    }
+    return double(sum) / (3.0 * first.width() * first.height());
+}
+
+void TestHighDensity::pagePicturesAreLargeDrawings_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("title picture") << 0 << R"(img[src="main_gif"])" << "MAIN_GIF.jpg";
+    QTest::newRow("invocation") << 0 << R"(img[src="bism_gif"])" << "BISM_GIF.gif";
+    QTest::newRow("header, left") << 2 << R"(img[src="left_header_GIF"])" << "LEFT_HEADER_GIF.gif";
+    QTest::newRow("header, right") << 2 << R"(img[src="right_header_GIF"])" << "RIGHT_HEADER_GIF.gif";
+    QTest::newRow("header, middle") << 2 << R"(td[background="middle_header_GIF"])" << "MIDDLE_HEADER_GIF.gif";
+}
+
+void TestHighDensity::pagePicturesAreLargeDrawings()
+{
+    QFETCH(int, chapter);
+    QFETCH(QString, selector);
+    QFETCH(QString, picture);
+
+    TWebBrowser *browser = MainForm->WebBrowser_V11;
+    // The page shown is always the selected chapter's.
+    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(chapter));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    // Where the picture is, asked of the page until the chapter's page answers.
+    const QString where = QStringLiteral("(() => { const r = document.querySelector('%1').getBoundingClientRect();"
+                                         " return [location.pathname, r.left, r.top, r.width, r.height].join(' '); })()")
+                              .arg(selector);
+    const QString path = QStringLiteral("/s%1").arg(chapter);
+    QStringList box;
+    QTRY_VERIFY2_WITH_TIMEOUT((box = evaluateInPage(browser->page(), where, 2000).toString().split(u' ')).size() == 5
+                                  && box.first().compare(path, Qt::CaseInsensitive) == 0,
+                              qPrintable(box.join(u' ')), 20000);
+    box.removeFirst();
+    const QString stem = QString(picture).section(u'.', 0, 0);
+    const QString extension = QString(picture).section(u'.', 1);
+    const QImage small(QStringLiteral(CONTENT_IMAGES "/") + picture);
+    const QImage large(QStringLiteral(CONTENT_IMAGES "/") + stem + QStringLiteral("@2x.") + extension);
+    QCOMPARE(large.size(), small.size() * 2);
+
+    // The page keeps the room it gives the picture; the middle piece tiles
+    // across its cell, so its first tile is compared, above and below the
+    // chapter's name written over it.
+    const QSize room(qRound(box[2].toDouble()), qRound(box[3].toDouble()));
+    if (!selector.startsWith(u"td"))
+        QCOMPARE(room, small.size());
+    // (A cell narrower than the tile shows only its left part.)
+    const QSize tile(std::min(room.width(), small.width()), small.height());
+    const QRect drawnArea(QPoint(qRound(box[0].toDouble() * 2), qRound(box[1].toDouble() * 2)), tile * 2);
+
+    const auto comparedPart = [&selector](const QImage &image) {
+        if (!selector.startsWith(u"td"))
+            return image;
+        const QImage whole = image.convertToFormat(QImage::Format_RGB32);
+        QImage edges(whole.width(), 24, QImage::Format_RGB32);
+        for (int y = 0; y < 24; ++y) {
+            const int from = y < 12 ? y : whole.height() - 24 + y;
+            std::memcpy(edges.scanLine(y), whole.constScanLine(from), std::size_t(whole.width()) * sizeof(QRgb));
+        }
+        return edges;
+    };
+    const QImage expected = comparedPart(large.convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(), tile * 2)));
+    const QImage enlarged = comparedPart(small.convertToFormat(QImage::Format_RGB32)
+                                             .scaled(small.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                             .copy(QRect(QPoint(), tile * 2)));
+    // The page engine draws once the page is complete, maybe a little later.
+    QImage shown;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (shown = comparedPart(drawn(browser).copy(drawnArea)), meanDifference(shown, expected) < 2.0), 10000);
+    QVERIFY2(meanDifference(shown, enlarged) > 2 * meanDifference(shown, expected),
+             qPrintable(QStringLiteral("%1 against %2").arg(meanDifference(shown, enlarged)).arg(meanDifference(shown, expected))));
 }
 
 int main(int argc, char *argv[])

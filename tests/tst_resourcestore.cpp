@@ -144,6 +144,12 @@ private slots:
         QTest::newRow("no name") << "res://Velmora.exe/" << QByteArray();
         QTest::newRow("unknown name") << "res://Velmora.exe/s115" << QByteArray();
         QTest::newRow("another scheme") << "file://Velmora.exe/s0" << QByteArray();
+        // The pictures drawn at twice the size, for screens of twice the density.
+        QTest::newRow("picture at twice the size") << "res://Velmora.exe/main_gif@2x" << QByteArray("\xFF\xD8\xFF");
+        QTest::newRow("at twice the size, any case") << "res://Velmora.exe/LEFT_HEADER_GIF@2X" << QByteArray("GIF89a");
+        QTest::newRow("a page has no such drawing") << "res://Velmora.exe/s0@2x" << QByteArray();
+        QTest::newRow("nor any other density") << "res://Velmora.exe/main_gif@3x" << QByteArray();
+        QTest::newRow("nor a bare suffix") << "res://Velmora.exe/@2x" << QByteArray();
     }
 
     void resAddresses()

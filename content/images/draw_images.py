@@ -22,6 +22,15 @@ AMIRI_DIR = "/usr/share/fonts/opentype/fonts-hosny-amiri"
 DEJAVU_DIR = "/usr/share/fonts/truetype/dejavu"
 
 SS = 4  # supersampling factor for the antialiased drawings
+# Pixels of the result per pixel of the page: 1 for the pictures the pages
+# name, 2 for the NAME@2x drawings that screens of twice the density show in
+# their place (the page view's style sheet picks them).
+SCALE = 1
+
+
+def output_path(name):
+    stem, ext = os.path.splitext(name)
+    return os.path.join(HERE, stem + ("@%dx" % SCALE if SCALE != 1 else "") + ext)
 
 # ---------------------------------------------------------------- colours
 
@@ -250,12 +259,12 @@ def draw_ornament(width, height=39):
     d.rectangle((0, 0, 2 * s - 1, H), fill=NAVY)
     d.rectangle((2 * s, 2 * s, 3 * s - 1, H - 2 * s - 1), fill=MID)
 
-    small = img.resize((width, height), Image.Resampling.LANCZOS)
+    small = img.resize((width * SCALE, height * SCALE), Image.Resampling.LANCZOS)
     # the joining columns must be the strip exactly
     px = small.load()
-    for xx in range(width - 8, width):
-        for yy in range(height):
-            px[xx, yy] = rows[yy]
+    for xx in range((width - 8) * SCALE, width * SCALE):
+        for yy in range(height * SCALE):
+            px[xx, yy] = rows[yy // SCALE]
     return small
 
 
@@ -269,17 +278,17 @@ def header_palette(size):
 def draw_headers():
     pal32 = header_palette(32)
     left = to_palette(draw_ornament(160), pal32)
-    save_gif(left, os.path.join(HERE, "LEFT_HEADER_GIF.gif"))
+    save_gif(left, output_path("LEFT_HEADER_GIF.gif"))
 
     right = draw_ornament(164).transpose(Image.Transpose.FLIP_LEFT_RIGHT)
-    save_gif(to_palette(right, pal32), os.path.join(HERE, "RIGHT_HEADER_GIF.gif"))
+    save_gif(to_palette(right, pal32), output_path("RIGHT_HEADER_GIF.gif"))
 
     rows = strip_row_colours()
-    mid = Image.new("RGB", (337, 39))
+    mid = Image.new("RGB", (337 * SCALE, 39 * SCALE))
     md = ImageDraw.Draw(mid)
-    for y, c in enumerate(rows):
-        md.line((0, y, 336, y), fill=c)
-    save_gif(to_palette(mid, header_palette(16)), os.path.join(HERE, "MIDDLE_HEADER_GIF.gif"))
+    for y in range(39 * SCALE):
+        md.line((0, y, 337 * SCALE - 1, y), fill=rows[y // SCALE])
+    save_gif(to_palette(mid, header_palette(16)), output_path("MIDDLE_HEADER_GIF.gif"))
 
 
 # ---------------------------------------------------------------- calligraphy
@@ -330,8 +339,8 @@ BISM_EDGE = (248, 250, 255)
 
 
 def draw_bism():
-    width, height = 289, 43
-    mask = fit(arabic_mask(stretched_bismillah(), 240, embolden=2), width - 6, height - 4)
+    width, height = 289 * SCALE, 43 * SCALE
+    mask = fit(arabic_mask(stretched_bismillah(), 240, embolden=2), width - 6 * SCALE, height - 4 * SCALE)
     cover = Image.new("L", (width, height), 0)
     cover.paste(mask, ((width - mask.width) // 2, (height - mask.height) // 2))
 
@@ -346,7 +355,7 @@ def draw_bism():
     lut = [255 if v < threshold else round((255 - v) * 254 / (255 - threshold)) for v in range(256)]
     im = Image.frombytes("P", cover.size, cover.point(lut).tobytes())
     im.putpalette([v for c in colours for v in c])
-    save_gif(im, os.path.join(HERE, "BISM_GIF.gif"), transparency=255)
+    save_gif(im, output_path("BISM_GIF.gif"), transparency=255)
 
 
 # ---------------------------------------------------------------- title picture
@@ -486,8 +495,8 @@ def draw_main():
     d.text((cx, 273 * s), "114 chapters", font=ImageFont.truetype(
         os.path.join(DEJAVU_DIR, "DejaVuSerif-Italic.ttf"), round(8.5 * s)), fill=(92, 80, 60), anchor="mm")
 
-    small = img.resize((width, height), Image.Resampling.LANCZOS)
-    small.save(os.path.join(HERE, "MAIN_GIF.jpg"), "JPEG", quality=88, optimize=True,
+    small = img.resize((width * SCALE, height * SCALE), Image.Resampling.LANCZOS)
+    small.save(output_path("MAIN_GIF.jpg"), "JPEG", quality=88, optimize=True,
                progressive=False, subsampling="4:2:0", icc_profile=srgb_profile_bytes())
 
 
@@ -605,6 +614,12 @@ def verify():
 def main():
     if not features.check("raqm"):
         sys.exit("Pillow lacks the raqm layout engine (install libraqm0)")
+    global SCALE, SS
+    draw_headers()
+    draw_bism()
+    draw_main()
+    # The same drawings at twice the size, from a canvas twice as fine.
+    SCALE, SS = 2, 2 * SS
     draw_headers()
     draw_bism()
     draw_main()
