@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include "ComServ.h"
 #include "ProgramInfo.h"
+#include "ShowCommand.h"
 
 #include <QFileInfo>
 
@@ -9,20 +11,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The class server's switches: after "-" or "/", in any case.
-bool isClassServerSwitch(const QString &argument)
-{
-    static constexpr std::array names{"RegServer"_L1, "UnregServer"_L1, "Automation"_L1, "Embedding"_L1};
-    if (!argument.startsWith(u'-') && !argument.startsWith(u'/'))
-        return false;
-    const QStringView name = QStringView(argument).sliced(1);
-    for (const QLatin1StringView known : names) {
-        if (name.compare(known, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 
 // The option's name without its one or two dashes and without "=value".
 QStringView optionName(const QString &argument)
@@ -40,9 +28,6 @@ constexpr std::array qtOptionsWithValue{
     "platform"_L1, "platformpluginpath"_L1, "platformtheme"_L1, "plugin"_L1, "qmljsdebugger"_L1,
     "qwindowgeometry"_L1, "qwindowicon"_L1, "qwindowtitle"_L1, "session"_L1, "display"_L1,
     "geometry"_L1, "style"_L1, "stylesheet"_L1, "name"_L1, "title"_L1, "visual"_L1};
-// How the desktop asks for the window to be shown (see ShowCommand).
-constexpr std::array showOptions{"iconic"_L1, "maximized"_L1};
-
 constexpr std::array qtFlagOptions{"reverse"_L1, "widgetcount"_L1, "nograb"_L1, "dograb"_L1, "sync"_L1};
 
 template <std::size_t N>
@@ -70,7 +55,7 @@ CommandLineRequest commandLineRequestOf(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (argument == u"--" || argument == u"--webEngineArgs")
             break;
-        if (isClassServerSwitch(argument))
+        if (startModeSwitchOf(argument) || showCommandSwitchOf(argument))
             continue;
         if (!argument.startsWith(u'-') || argument == u"-")
             continue; // not an option; the program takes no files and ignores it
@@ -85,7 +70,7 @@ CommandLineRequest commandLineRequestOf(const QStringList &arguments)
                 ++i; // its value
             continue;
         }
-        if (!hasValue && (isOneOf(name, showOptions) || isOneOf(name, qtFlagOptions)))
+        if (!hasValue && isOneOf(name, qtFlagOptions))
             continue;
         return {CommandLineRequest::Refuse, argument};
     }

@@ -2,16 +2,22 @@
 
 #include <QWidget>
 
+std::optional<ShowCommand> showCommandSwitchOf(const QString &argument)
+{
+    if (argument == u"-iconic" || argument == u"--iconic")
+        return ShowCommand::Minimized;
+    if (argument == u"-maximized" || argument == u"--maximized")
+        return ShowCommand::Maximized;
+    return std::nullopt;
+}
+
 ShowCommand startShowCommand(const QStringList &arguments)
 {
     ShowCommand command = ShowCommand::Normal;
-    // The first argument is the program itself.
+    // The first argument is the program itself; the last switch counts.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == u"-iconic" || argument == u"--iconic")
-            command = ShowCommand::Minimized;
-        else if (argument == u"-maximized" || argument == u"--maximized")
-            command = ShowCommand::Maximized;
+        if (const auto asked = showCommandSwitchOf(arguments.at(i)))
+            command = *asked;
     }
     return command;
 }

@@ -7,11 +7,16 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 enum class ShowCommand { Normal, Maximized, Minimized };
 
 ShowCommand startShowCommand(const QStringList &arguments);
+
+// What one argument asks for, or nothing when it is none of those switches.
+std::optional<ShowCommand> showCommandSwitchOf(const QString &argument);
 
 // Shows the window as the command asks.
 void showWindow(QWidget *window, ShowCommand command);

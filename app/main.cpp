@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
 
     preparePageEngine();
     TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
+    TApplication::setTitle(QString::fromLatin1(programName));
     // The window's class (WM_CLASS "velmora", "Velmora") and, on Wayland, the
     // desktop entry name tie the running window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(programDesktopId));

@@ -62,24 +62,43 @@ private:
 
 } // namespace
 
+std::optional<TStartMode> startModeSwitchOf(const QString &argument)
+{
+    if (!argument.startsWith(u'-') && !argument.startsWith(u'/'))
+        return std::nullopt;
+    const QStringView name = QStringView(argument).sliced(1);
+    const auto is = [name](const char *known) {
+        return name.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0;
+    };
+    if (is("AUTOMATION") || is("EMBEDDING"))
+        return smAutomation;
+    if (is("REGSERVER"))
+        return smRegServer;
+    if (is("UNREGSERVER"))
+        return smUnregServer;
+    return std::nullopt;
+}
+
 TStartMode startModeOf(const QStringList &arguments)
 {
-    const auto hasSwitch = [&arguments](QLatin1StringView name) {
-        for (qsizetype i = 1; i < arguments.size(); ++i) {
-            const QString &argument = arguments.at(i);
-            if ((argument.startsWith(u'-') || argument.startsWith(u'/'))
-                && QStringView(argument).sliced(1).compare(name, Qt::CaseInsensitive) == 0)
-                return true;
+    // A client's start wins over registering, and registering over removing.
+    bool registers = false;
+    bool unregisters = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        switch (startModeSwitchOf(arguments.at(i)).value_or(smStandalone)) {
+        case smAutomation:
+            return smAutomation;
+        case smRegServer:
+            registers = true;
+            break;
+        case smUnregServer:
+            unregisters = true;
+            break;
+        case smStandalone:
+            break;
         }
-        return false;
-    };
-    if (hasSwitch(QLatin1StringView("AUTOMATION")) || hasSwitch(QLatin1StringView("EMBEDDING")))
-        return smAutomation;
-    if (hasSwitch(QLatin1StringView("REGSERVER")))
-        return smRegServer;
-    if (hasSwitch(QLatin1StringView("UNREGSERVER")))
-        return smUnregServer;
-    return smStandalone;
+    }
+    return registers ? smRegServer : unregisters ? smUnregServer : smStandalone;
 }
 
 QString localServerValueOf(const QString &fileName)

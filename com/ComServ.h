@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -25,6 +26,10 @@ enum TStartMode {
 // for: "AUTOMATION" or "EMBEDDING", else "REGSERVER", else "UNREGSERVER",
 // each after "-" or "/", in any case.
 TStartMode startModeOf(const QStringList &arguments);
+
+// The start mode one argument asks for, or nothing when it is none of those
+// switches.
+std::optional<TStartMode> startModeSwitchOf(const QString &argument);
 
 // The executable as a class's LocalServer32 value names it: in double quotes
 // when it holds a blank, so that the blank cannot be taken for the end of the

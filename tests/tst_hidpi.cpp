@@ -55,21 +55,14 @@ void TestHighDensity::initTestCase()
 QImage TestHighDensity::drawn(QWidget *widget)
 {
     QCoreApplication::processEvents();
-    QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    return image;
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 int TestHighDensity::largestDifference(const QImage &a, const QImage &b)
 {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                std::abs(p.blue() - q.blue())});
-        }
-    }
-    return largest;
+    // Of one size, the images meet at one place only.
+    Q_ASSERT(a.size() == b.size());
+    return closestMatch(a, b);
 }
 
 QImage TestHighDensity::overFace(const QImage &picture, QSize size, const QColor &face)
