@@ -140,7 +140,10 @@ void TMainForm::TimerTimer(QObject *)
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         resize(width(), height() + 1);
     Timer->stop();
-    ListView1->SelectRow(ListView1->topLevelItem(0));
+    // A row the reader (or a command) chose in the meantime stands; the
+    // home row is only the choice made for a reader who made none.
+    if (!ListView1->Selected())
+        ListView1->SelectRow(ListView1->topLevelItem(0));
 }
 
 void TMainForm::FormClose(QObject *)
@@ -430,14 +433,20 @@ void TMainForm::LocateVerse(const std::function<QString()> &marker, TExplorerBut
         };
         shownDocument().parentWindow().scrollTo(0, 0);
         THTMLTextRange range = shownDocument().body().createTextRange();
-        if (range.findText(marker())) {
+        const QString wanted = marker();
+        if (range.findText(wanted)) {
             // A screen reader follows the page's focus, not its selection,
             // so the verse takes the page's focus first (selecting after
             // focusing keeps the selection).
             if (QAccessible::isActive())
                 range.focusEnclosingRow();
             range.select();
-            range.scrollIntoView();
+            // A verse comes into view from its first line; the first verse
+            // of a chapter with the chapter's header and opening above it.
+            if (verseOfMarker(wanted.toStdString()) == 1)
+                range.scrollIntoViewBelowPageTop();
+            else
+                range.scrollIntoView();
         }
     } catch (...) {
         // Whatever went wrong, the page stays as it is: the verse is simply

@@ -102,11 +102,19 @@ const char16_t functionsScript[] = uR"js(
             return true;
         },
 
-        scrollIntoView(range) {
+        scrollIntoView(range, keepPageTop) {
             const lines = range.getClientRects();
-            const box = lines.length > 0 ? lines[0] : range.getBoundingClientRect();
-            const across = box.left < 0 || box.right > window.innerWidth ? box.left : 0;
-            window.scrollBy({left: across, top: box.top, behavior: 'instant'});
+            const line = lines.length > 0 ? lines[0] : range.getBoundingClientRect();
+            // A table row starts above its text where a cell beside it is
+            // taller (a verse's marker sits in the middle of its row), so
+            // the row's top is what comes to the top of the view.
+            const start = range.startContainer;
+            const element = start.nodeType === Node.ELEMENT_NODE ? start : start.parentElement;
+            const row = element && element.closest('tr');
+            const top = row ? row.getBoundingClientRect().top : line.top;
+            const across = line.left < 0 || line.right > window.innerWidth ? line.left : 0;
+            const down = keepPageTop && top + window.scrollY <= window.innerHeight / 2 ? -window.scrollY : top;
+            window.scrollBy({left: across, top: down, behavior: 'instant'});
             return true;
         },
 
@@ -172,7 +180,12 @@ void THTMLTextRange::select() const
 
 void THTMLTextRange::scrollIntoView() const
 {
-    call(QStringLiteral("scrollIntoView"));
+    call(QStringLiteral("scrollIntoView"), QStringLiteral("false"));
+}
+
+void THTMLTextRange::scrollIntoViewBelowPageTop() const
+{
+    call(QStringLiteral("scrollIntoView"), QStringLiteral("true"));
 }
 
 void THTMLTextRange::focusEnclosingRow() const

@@ -18,9 +18,14 @@ public:
     bool findText(const QString &text);
     // Makes the range the page's selection.
     void select() const;
-    // Scrolls the page so that the range's first line is at the top of the
-    // view (and its start in view across).
+    // Scrolls the page so that the range's start is in view across and the
+    // table row that holds it (or else its first line) starts at the top of
+    // the view.
     void scrollIntoView() const;
+    // As scrollIntoView, but leaves the page at its top when that row starts
+    // in the upper half of the view from there, so that what opens the page
+    // shows above it.
+    void scrollIntoViewBelowPageTop() const;
     // Makes the table row (or else the element) that holds the range's start
     // the page's focused element, named by its text, without scrolling. The
     // page engine shows assistive technology no selection in a page's text,

@@ -6,6 +6,7 @@
 #include "IntroductionText.h"
 #include "ResourceStore.h"
 #include "SearchDialog.h"
+#include "VerseMarker.h"
 
 #include <QColorSpace>
 #include <QDirIterator>
@@ -351,6 +352,30 @@ private slots:
         QCOMPARE(image.size(), QSize(width, height));
         if (name == "main_gif")
             QVERIFY(!image.hasAlphaChannel() && !image.isGrayscale());
+    }
+
+    void verseOfMarker_data()
+    {
+        QTest::addColumn<QByteArray>("marker");
+        QTest::addColumn<int>("verse"); // 0: not a marker as the pages write one
+        QTest::newRow("first verse") << QByteArray("[2:1]") << 1;
+        QTest::newRow("largest verse") << QByteArray("[2:286]") << 286;
+        QTest::newRow("tenth verse, not the first") << QByteArray("[12:10]") << 10;
+        QTest::newRow("built for the goto") << QByteArray(verseMarker(114, 6).c_str()) << 6;
+        QTest::newRow("leading zero") << QByteArray("[2:01]") << 0;
+        QTest::newRow("no verse") << QByteArray("[2:]") << 0;
+        QTest::newRow("no chapter") << QByteArray("[:1]") << 0;
+        QTest::newRow("unclosed") << QByteArray("[2:1") << 0;
+        QTest::newRow("text after it") << QByteArray("[2:1] ") << 0;
+        QTest::newRow("four digits") << QByteArray("[2:1000]") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+
+    void verseOfMarker()
+    {
+        QFETCH(QByteArray, marker);
+        QFETCH(int, verse);
+        QCOMPARE(::verseOfMarker(marker.toStdString()).value_or(0), verse);
     }
 };
 

@@ -87,6 +87,47 @@ void dragSplitterBar(const QList<int> &barPositions)
     send(QEvent::MouseButtonRelease, barPositions.last(), Qt::NoButton);
 }
 
+// Where the verse selected in the page shows: the top of its row and the
+// first line of its Arabic, in the view's coordinates, with the view's height
+// and how far the page is scrolled.
+struct VerseInView {
+    double rowTop = -1;
+    double arabicTop = -1;
+    double arabicBottom = -1;
+    double viewHeight = 0;
+    double scrollY = -1;
+};
+
+VerseInView selectedVerseInView(QWebEnginePage *page)
+{
+    const QVariantList answer = evaluateInPage(page, QStringLiteral(R"js((() => {
+        const row = getSelection().getRangeAt(0).startContainer.parentElement.closest('tr');
+        const arabic = document.createRange();
+        arabic.selectNodeContents(row.querySelector('font[face="Courier New" i]'));
+        const lines = [...arabic.getClientRects()].filter(r => r.width > 0);
+        const top = Math.min(...lines.map(r => r.top));
+        const first = lines.find(r => r.top === top);
+        return [row.getBoundingClientRect().top, first.top, first.bottom, innerHeight, scrollY];
+    })())js")).toList();
+    if (answer.size() != 5)
+        return {};
+    return {answer[0].toDouble(), answer[1].toDouble(), answer[2].toDouble(), answer[3].toDouble(), answer[4].toDouble()};
+}
+
+// Checks that the verse selected in the page shows from its first line: its
+// row at the top of the view, or, with pageTop, the page at its top and the
+// verse's first line in view below it.
+bool verseShowsFromItsStart(QWebEnginePage *page, bool pageTop)
+{
+    const VerseInView verse = selectedVerseInView(page);
+    bool shown = verse.arabicTop >= 0 && verse.arabicBottom <= verse.viewHeight;
+    shown = shown && (pageTop ? verse.scrollY == 0 : qAbs(verse.rowTop) < 1);
+    if (!shown)
+        qWarning("row at %g, first Arabic line %g to %g, view %g high, scrolled %g", verse.rowTop, verse.arabicTop,
+                 verse.arabicBottom, verse.viewHeight, verse.scrollY);
+    return shown;
+}
+
 // Presses Goto and answers the dialog: chapter and verse typed and Go
 // pressed, or Cancel when chapter is empty.
 void runGotoCommand(const QString &chapter, const QString &verse)
@@ -202,6 +243,7 @@ private slots:
     void pageFollowsIndexAfterSideButtonsOverPage();
     void aboutLeavesMainWindowAsItWas();
     void minimisedStartShowsOnRestore();
+    void rowChosenBeforeTimerStands();
     void showCommandFromSwitches_data();
     void showCommandFromSwitches();
 
@@ -882,11 +924,14 @@ void TestMainForm::gotoBringsVerseToTop_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("selected"); // empty: nothing selected
     QTest::addColumn<bool>("loads");
-    QTest::addColumn<bool>("atTop");
+    QTest::addColumn<bool>("atTop"); // the page at its top
 
     QTest::newRow("another chapter") << 0 << "2" << "255" << 2 << "[2:255]" << true << false;
     QTest::newRow("typed with leading zeros") << 0 << "007" << "05" << 7 << "[7:5]" << true << false;
-    QTest::newRow("the first verse, not the tenth") << 3 << "12" << "1" << 12 << "[12:1]" << true << false;
+    // The first verse shows below the chapter's header.
+    QTest::newRow("the first verse, not the tenth") << 3 << "12" << "1" << 12 << "[12:1]" << true << true;
+    QTest::newRow("the first verse, under the invocation") << 0 << "2" << "1" << 2 << "[2:1]" << true << true;
+    QTest::newRow("the first verse, no invocation") << 0 << "9" << "1" << 9 << "[9:1]" << true << true;
     QTest::newRow("a chapter far down the list") << 0 << "068" << "2" << 68 << "[68:2]" << true << false;
     QTest::newRow("within the shown chapter") << 2 << "2" << "10" << 2 << "[2:10]" << false << false;
     QTest::newRow("beyond the chapter's end") << 2 << "1" << "286" << 1 << QString() << true << true;
@@ -924,12 +969,11 @@ void TestMainForm::gotoBringsVerseToTop()
     QVERIFY(!noMessage.seen);
     QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
     if (!selected.isEmpty()) {
-        // The verse's own marker, at the top of the view.
+        // The verse's own marker, its verse shown from its first line.
         QCOMPARE(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
                      .toString(),
                  selected);
-        QVERIFY(qAbs(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).getClientRects()[0].top").toDouble())
-                < 1);
+        QVERIFY(verseShowsFromItsStart(browser->page(), atTop));
     }
     if (atTop)
         QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
@@ -1102,12 +1146,10 @@ void TestMainForm::searchGotoBringsHitToTop()
     QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(row)});
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
     QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
-    if (selected.isEmpty()) {
+    if (selected.isEmpty())
         QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
-    } else {
-        QVERIFY(qAbs(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).getClientRects()[0].top").toDouble())
-                < 1);
-    }
+    else
+        QVERIFY(verseShowsFromItsStart(browser->page(), selected.endsWith(":1]")));
     QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
 }
 
@@ -1304,6 +1346,38 @@ void TestMainForm::minimisedStartShowsOnRestore()
     QVERIFY(!form.Timer->isActive());
     form.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(form.Timer->isActive());
+}
+
+void TestMainForm::rowChosenBeforeTimerStands()
+{
+    // A window of its own, started afresh; the program's handler is put
+    // back afterwards.
+    const TComPtr<TDocHostUIHandler> programHandler = UIHandler;
+    {
+        TMainForm form;
+        const int storedHeight = form.height();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.Timer->isActive());
+        QSignalSpy requests(form.WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
+
+        // The reader clicks chapter 5 before the timer has fired.
+        TListView *list = form.ListView1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->topLevelItem(5)).center());
+        QVERIFY(form.Timer->isActive());
+        QCOMPARE(list->indexOfTopLevelItem(list->Selected()), 5);
+
+        // The timer still lays the window out again, and leaves the choice.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Timer->isActive(), 5000);
+        QCOMPARE(form.height(), storedHeight + 1);
+        QCOMPARE(list->indexOfTopLevelItem(list->Selected()), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(form.WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+        QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(5)});
+        QCOMPARE(form.WebBrowser_V11->url(), QUrl(pageAddress(5)));
+        form.close();
+    }
+    UIHandler = programHandler;
 }
 
 void TestMainForm::showCommandFromSwitches_data()

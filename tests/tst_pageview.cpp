@@ -360,20 +360,48 @@ private slots:
         QVERIFY(range.findText("[12:111]"));
     }
 
-    void scrollIntoViewBringsRangeToTop()
+    void scrollIntoViewBringsRowToTop_data()
     {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("belowPageTop");
+        QTest::addColumn<bool>("pageAtTop");
+        QTest::newRow("a verse far down") << "[2:255]" << false << false;
+        QTest::newRow("a verse far down, below the page's top") << "[2:255]" << true << false;
+        QTest::newRow("the first verse") << "[2:1]" << false << false;
+        QTest::newRow("the first verse, below the page's top") << "[2:1]" << true << true;
+    }
+
+    void scrollIntoViewBringsRowToTop()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, belowPageTop);
+        QFETCH(bool, pageAtTop);
         showPage(2);
+        evaluate("scrollTo(0, 900); 1");
         THTMLDocument document = *m_browser->Document();
         THTMLTextRange range = document.body().createTextRange();
-        QVERIFY(range.findText("[2:255]"));
+        QVERIFY(range.findText(marker));
         range.select();
-        range.scrollIntoView();
-        QVERIFY(evaluate("scrollY").toDouble() > 1000);
-        QVERIFY(qAbs(evaluate("getSelection().getRangeAt(0).getClientRects()[0].top").toDouble()) < 1);
+        if (belowPageTop)
+            range.scrollIntoViewBelowPageTop();
+        else
+            range.scrollIntoView();
+
+        const QString row = "getSelection().getRangeAt(0).startContainer.parentElement.closest('tr')";
+        if (pageAtTop) {
+            QCOMPARE(evaluate("scrollY").toDouble(), 0.0);
+            QVERIFY(evaluate(row + ".getBoundingClientRect().bottom < innerHeight").toBool());
+        } else {
+            // The row starts at the top; its marker, in the middle of the
+            // row beside the verse, lower down.
+            QVERIFY(evaluate("scrollY").toDouble() > 0);
+            QVERIFY(qAbs(evaluate(row + ".getBoundingClientRect().top").toDouble()) < 1);
+            QVERIFY(evaluate("getSelection().getRangeAt(0).getClientRects()[0].top").toDouble() > 1);
+        }
 
         document.parentWindow().scrollTo(0, 0);
         QCOMPARE(evaluate("scrollY").toDouble(), 0.0);
-        QCOMPARE(evaluate("getSelection().toString()").toString(), QString("[2:255]"));
+        QCOMPARE(evaluate("getSelection().toString()").toString(), marker);
     }
 
     void callsFailOnceAnotherPageIsAsked()

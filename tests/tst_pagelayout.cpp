@@ -1,0 +1,279 @@
+// How the page view lays the pages out, read from the real page engine:
+// the Arabic right to left, the bands whole at any width and zoom, and the
+// names in them as the index draws them.
+
+#include "PageEngine.h"
+#include "PageProbe.h"
+#include "SoftHyphenNames.h"
+#include "WebBrowser.h"
+
+#include "Cp1252.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+struct Box {
+    double left = 0, right = 0, top = 0, bottom = 0;
+
+    static Box from(const QJsonValue &value)
+    {
+        const QJsonObject o = value.toObject();
+        return {o["left"].toDouble(), o["right"].toDouble(), o["top"].toDouble(), o["bottom"].toDouble()};
+    }
+    double middle() const { return (top + bottom) / 2; }
+};
+
+// The layout of one verse's Arabic run: the right edge of its cell's
+// content, each word's box in reading order, and the boxes of the run's
+// first and last characters with their marks.
+const char verseLayoutScript[] = R"js(
+((marker) => {
+    const box = r => ({left: r.left, right: r.right, top: r.top, bottom: r.bottom});
+    const union = rects => rects.reduce((u, r) => ({left: Math.min(u.left, r.left), right: Math.max(u.right, r.right),
+        top: Math.min(u.top, r.top), bottom: Math.max(u.bottom, r.bottom)}),
+        {left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity});
+    const markerCell = [...document.querySelectorAll('td')].find(td => td.textContent.trim() === marker);
+    const cell = markerCell.parentElement.cells[1];
+    const run = cell.querySelector('font[face="Courier New" i]');
+    const text = run.firstChild;
+    const boxOf = (from, to) => {
+        const range = document.createRange();
+        range.setStart(text, from);
+        range.setEnd(text, to);
+        return union([...range.getClientRects()].filter(r => r.width > 0).map(box));
+    };
+    const words = [];
+    for (const match of text.data.matchAll(/\S+/g))
+        words.push({from: match.index, to: match.index + match[0].length});
+    // A character with the marks that follow it.
+    const isMark = c => /\p{M}/u.test(c);
+    const first = words[0].from;
+    let firstEnd = first + 1;
+    while (firstEnd < text.data.length && isMark(text.data[firstEnd]))
+        ++firstEnd;
+    const end = words[words.length - 1].to;
+    let last = end - 1;
+    while (last > 0 && isMark(text.data[last]))
+        --last;
+    const style = getComputedStyle(cell);
+    return JSON.stringify({
+        right: cell.getBoundingClientRect().right - parseFloat(style.paddingRight) - parseFloat(style.borderRightWidth),
+        words: words.map(w => boxOf(w.from, w.to)),
+        first: boxOf(first, firstEnd),
+        last: boxOf(last, end),
+    });
+})
+)js";
+
+// The band's pieces and its title, at the top of the page.
+const char bandLayoutScript[] = R"js(
+(() => {
+    const box = e => { const r = e.getBoundingClientRect(); return {left: r.left, right: r.right, top: r.top, bottom: r.bottom}; };
+    const middle = document.querySelector('td[background="middle_header_GIF" i]');
+    const row = middle.parentElement;
+    const title = middle.querySelector('p');
+    return JSON.stringify({
+        cells: [...row.cells].map(box),
+        pictures: [...row.querySelectorAll('img')].map(box),
+        title: box(title),
+        titleLines: title.getClientRects().length === 1 ? Math.round(title.getBoundingClientRect().height
+            / parseFloat(getComputedStyle(title).lineHeight)) : -1,
+        titleWidth: title.querySelector('b').getBoundingClientRect().width,
+        titleRoom: title.clientWidth,
+        viewWidth: document.documentElement.clientWidth,
+    });
+})()
+)js";
+
+QJsonObject parsed(const QVariant &answer)
+{
+    return QJsonDocument::fromJson(answer.toString().toUtf8()).object();
+}
+
+} // namespace
+
+class TestPageLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_browser = new TWebBrowser;
+        m_browser->resize(800, 600);
+        m_browser->show();
+    }
+
+    void cleanup() { delete m_browser; }
+
+    void arabicReadsRightToLeft_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("one line") << 2 << "[2:1]" << false;
+        QTest::newRow("wrapped over lines") << 2 << "[2:255]" << true;
+        QTest::newRow("opened by the rub el hizb sign") << 2 << "[2:26]" << true;
+        QTest::newRow("closed by the sajdah sign") << 7 << "[7:206]" << false;
+    }
+
+    void arabicReadsRightToLeft()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, marker);
+        QFETCH(bool, wraps);
+        showPage(chapter);
+        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(verseLayoutScript) + "("
+                                                   + "'" + marker + "')"));
+        QVERIFY2(!layout.isEmpty(), "the page gave no layout");
+        const double cellRight = layout["right"].toDouble();
+
+        // The words in reading order, grouped into the lines they sit on.
+        QList<QList<Box>> lines;
+        for (const QJsonValue &value : layout["words"].toArray()) {
+            const Box word = Box::from(value);
+            if (lines.isEmpty() || word.middle() > lines.last().last().bottom)
+                lines.append(QList<Box>());
+            lines.last().append(word);
+        }
+        QCOMPARE(lines.size() > 1, wraps);
+
+        for (int l = 0; l < lines.size(); ++l) {
+            const QList<Box> &line = lines[l];
+            // Each line starts at the cell's right edge and goes leftwards.
+            QVERIFY2(qAbs(line.first().right - cellRight) <= 1.5,
+                     qPrintable(QString("line %1 starts at %2, the cell ends at %3")
+                                    .arg(l + 1).arg(line.first().right).arg(cellRight)));
+            for (int w = 1; w < line.size(); ++w)
+                QVERIFY2(line[w].right <= line[w - 1].left + 1,
+                         qPrintable(QString("word %1 of line %2 is not left of the one before it").arg(w + 1).arg(l + 1)));
+        }
+
+        // The first character (a sign that opens the verse among them) at the
+        // right-hand start, the last (a closing sign) at the left-hand end.
+        const Box first = Box::from(layout["first"]);
+        const Box last = Box::from(layout["last"]);
+        QVERIFY2(first.right >= lines.first().first().right - 0.5,
+                 qPrintable(QString("the first character ends at %1, its word at %2")
+                                .arg(first.right).arg(lines.first().first().right)));
+        QVERIFY2(last.left <= lines.last().last().left + 0.5,
+                 qPrintable(QString("the last character starts at %1, its word at %2")
+                                .arg(last.left).arg(lines.last().last().left)));
+    }
+
+    void bandIsWholeAtAnyWidthAndZoom_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("zoom");
+        // The page view of the smallest window, of a usual one, and of
+        // windows maximised on screens 1920 and 2560 pixels wide.
+        for (const int width : {290, 593, 1616, 2256}) {
+            for (const double zoom : {0.5, 1.0, 2.0, 3.0})
+                QTest::addRow("%d px at %d %%", width, int(zoom * 100)) << width << zoom;
+        }
+    }
+
+    void bandIsWholeAtAnyWidthAndZoom()
+    {
+        QFETCH(int, width);
+        QFETCH(double, zoom);
+        m_browser->resize(width, 500);
+        m_browser->setZoomFactor(zoom);
+        // The longest title of all.
+        showPage(35);
+        QTRY_VERIFY(evaluate("document.documentElement.clientWidth").toDouble() > 0);
+        const QJsonObject band = parsed(evaluate(QString::fromLatin1(bandLayoutScript)));
+        QVERIFY2(!band.isEmpty(), "the page gave no band");
+
+        // The pieces touch, side by side, in one row of the strip's height,
+        // no wider than the view.
+        const QJsonArray cells = band["cells"].toArray();
+        QCOMPARE(cells.size(), 3);
+        const Box left = Box::from(cells[0]), middle = Box::from(cells[1]), right = Box::from(cells[2]);
+        QVERIFY2(qAbs(left.right - middle.left) < 0.5 && qAbs(middle.right - right.left) < 0.5,
+                 qPrintable(QString("gaps: %1-%2, %3-%4").arg(left.right).arg(middle.left).arg(middle.right).arg(right.left)));
+        for (const Box &cell : {left, middle, right}) {
+            QCOMPARE(cell.top, middle.top);
+            QCOMPARE(cell.bottom - cell.top, 39.0);
+        }
+        QVERIFY2(right.right <= band["viewWidth"].toDouble(),
+                 qPrintable(QString("the band ends at %1, the view at %2").arg(right.right).arg(band["viewWidth"].toDouble())));
+        // Each ornament is drawn whole, sitting against the strip, until
+        // the title needs their room.
+        const QJsonArray pictures = band["pictures"].toArray();
+        QCOMPARE(Box::from(pictures[0]).right, middle.left);
+        QCOMPARE(Box::from(pictures[1]).left, middle.right);
+
+        // The title is one line inside the strip, whole wherever the strip
+        // has room for it.
+        const Box title = Box::from(band["title"]);
+        QCOMPARE(band["titleLines"].toInt(), 1);
+        QVERIFY(title.left >= middle.left - 0.5 && title.right <= middle.right + 0.5);
+        QVERIFY(title.top >= middle.top - 0.5 && title.bottom <= middle.bottom + 0.5);
+        const double titleWidth = band["titleWidth"].toDouble();
+        if (titleWidth <= right.right - left.left)
+            QVERIFY2(titleWidth <= band["titleRoom"].toDouble() + 0.5,
+                     qPrintable(QString("title of %1 px cut to %2").arg(titleWidth).arg(band["titleRoom"].toDouble())));
+        const bool ornamentsWhole = Box::from(pictures[0]).right - Box::from(pictures[0]).left == 160
+            && left.right - left.left == 160 && right.right - right.left == 164;
+        QCOMPARE(ornamentsWhole, titleWidth + 160 + 164 <= right.right - left.left);
+    }
+
+    void bandShowsNamesAsTheIndexDoes_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("name");
+        for (const auto &[chapter, stored] : softHyphenNames())
+            QTest::addRow("%d", chapter) << chapter << Cp1252::toUnicode(stored.toStdString()).replace(QChar(0xAD), u'-');
+    }
+
+    void bandShowsNamesAsTheIndexDoes()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, name);
+        showPage(chapter);
+        const QString title = evaluate("document.querySelector('td[background=\"middle_header_GIF\" i] b').innerText")
+                                  .toString();
+        QVERIFY2(title.startsWith(name.trimmed()), qPrintable(title));
+        QVERIFY(!title.contains(QChar(0xAD)));
+    }
+
+    void homePageFitsNarrowView()
+    {
+        m_browser->resize(290, 500);
+        m_browser->setZoomFactor(2.0);
+        showPage(0);
+        QTRY_VERIFY(evaluate("[...document.images].every(i => i.complete)").toBool());
+        QVERIFY(evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool());
+        // The pictures keep their shape as they shrink.
+        QVERIFY(evaluate("[...document.images].every(i => Math.abs(i.height"
+                         " - i.width * i.getAttribute('height') / i.getAttribute('width')) <= 1)")
+                    .toBool());
+    }
+
+private:
+    QVariant evaluate(const QString &script) { return evaluateInPage(m_browser->page(), script); }
+
+    void showPage(int chapter)
+    {
+        m_browser->Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(chapter));
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    }
+
+    TWebBrowser *m_browser = nullptr;
+};
+
+int main(int argc, char *argv[])
+{
+    preparePageEngine();
+    QApplication application(argc, argv);
+    TestPageLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pagelayout.moc"
