@@ -1,0 +1,115 @@
+// A click on chapter 2's row (the largest page) up to the page complete, in
+// the main window as the program shows it, against a bare page engine view
+// of the same size loading the same page: the same bytes from the same res:
+// protocol, with the same font rules and the same page style. The two take
+// turns, in one run, so that both see the same machine; between rounds each
+// goes back to the home page, untimed.
+//
+// Prints each one's median and the ratio of the row click to the bare view.
+
+#include "MainWindowRun.h"
+#include "PageStyle.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A page engine view with nothing of the program's around it but what makes
+// it show the same page the same way.
+class BareView
+{
+public:
+    explicit BareView(QSize size)
+    {
+        // The profile the program's view uses, with its res: protocol.
+        auto *page = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &m_view);
+        page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+        page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        addPageStyle(page);
+        m_view.setPage(page);
+        QObject::connect(page, &QWebEnginePage::loadFinished, [this] { m_loaded = true; });
+        m_view.resize(size);
+        m_view.show();
+    }
+
+    void load(const char *address)
+    {
+        m_loaded = false;
+        m_view.load(QUrl(QString::fromLatin1(address)));
+        while (!m_loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+private:
+    QWebEngineView m_view;
+    bool m_loaded = false;
+};
+
+void clickRowAndWait(int row)
+{
+    TListView *list = MainForm->ListView1;
+    const QRect rowArea = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowArea.center());
+    waitForCompletePage();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    preparePageEngine();
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
+    showMainWindowAtHome();
+    BareView bare(MainForm->WebBrowser_V11->size());
+    bare.load("res://Velmora.exe/s0");
+
+    constexpr int rounds = 15;
+    std::vector<double> bareTimes, rowTimes;
+    for (int round = 0; round < rounds; ++round) {
+        // Each goes first in every other round.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((round + turn) % 2 == 0) {
+                bare.load("res://Velmora.exe/s0");
+                const auto start = Clock::now();
+                bare.load("res://Velmora.exe/s2");
+                bareTimes.push_back(millisecondsSince(start));
+            } else {
+                clickRowAndWait(0);
+                const auto start = Clock::now();
+                clickRowAndWait(2);
+                rowTimes.push_back(millisecondsSince(start));
+            }
+        }
+    }
+
+    const double bareMedian = median(bareTimes);
+    const double rowMedian = median(rowTimes);
+    std::printf("bare view, home to chapter 2:  %6.1f ms (median of %d)\n", bareMedian, rounds);
+    std::printf("row click, home to chapter 2:  %6.1f ms (median of %d)\n", rowMedian, rounds);
+    std::printf("row click / bare view:         %6.2f\n", rowMedian / bareMedian);
+    delete MainForm;
+    return 0;
+}
