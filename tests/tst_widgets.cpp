@@ -179,6 +179,38 @@ private slots:
         QVERIFY(!button.IsHot());
     }
 
+    void clearHotStateDrawsOnlyALitButton()
+    {
+        // Every page load clears every button: only one that was lit is
+        // drawn again, and that at once.
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        TExplorerButton button;
+        button.resize(64, 41);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        // The pointer may have entered it as it showed.
+        button.ClearHotState();
+        QCoreApplication::processEvents();
+        button.installEventFilter(&counter);
+
+        button.ClearHotState();
+        QCOMPARE(counter.paints, 0);
+
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(&button, &enter);
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        button.ClearHotState();
+        QCOMPARE(counter.paints, 1);
+    }
+
     void disabledPicture()
     {
         QPixmap picture(17, 17);

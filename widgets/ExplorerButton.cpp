@@ -7,6 +7,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,8 +85,11 @@ void TExplorerButton::nextCheckState()
 
 void TExplorerButton::ClearHotState()
 {
-    m_hot = false;
-    if (!Down() && isEnabled())
+    // Every completed page clears every button of the tool bar; a button
+    // that was not lit looks the same after, and drawing it again at once
+    // would hold up the page engine's next steps on this thread.
+    const bool wasHot = std::exchange(m_hot, false);
+    if (wasHot && !Down() && isEnabled())
         repaint();
     emit MouseLeave();
 }

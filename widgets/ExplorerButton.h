@@ -58,8 +58,8 @@ public:
     bool IsHot() const { return m_hot; }
 
     // Drops the mouse-over highlight now, even with the mouse still over the
-    // button: clears the hot state, repaints the button when it is up and
-    // enabled, and raises MouseLeave.
+    // button: clears the hot state, repaints the button when it was lit and
+    // is up and enabled, and raises MouseLeave.
     void ClearHotState();
 
     // Whether the button's transparent parts show its parent (on a tool
