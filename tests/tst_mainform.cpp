@@ -661,14 +661,20 @@ void TestMainForm::arrowKeysRequestEveryRow()
     selectRowAndFocusList(3);
     QSignalSpy requests(MainForm->WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
     for (const auto &[key, row] : {std::pair{Qt::Key_Down, 4}, {Qt::Key_Down, 5}, {Qt::Key_Up, 4}}) {
-        const int before = requests.count();
+        requests.clear();
         QTest::keyClick(list, key);
         QCOMPARE(selectedRow(), row);
-        QVERIFY(requests.count() > before);
-        QCOMPARE(requests.last().at(1).toString(), pageAddress(row));
+        // Only the new row's page: the row left behind is not asked for
+        // again on the way.
+        QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(row)});
     }
+    // A click likewise.
+    requests.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(6)).center());
+    QCOMPARE(selectedRow(), 6);
+    QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(6)});
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(), QString("An-Nisâ' - Women"));
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(), QString("Al-An'âm - Livestock"));
 }
 
 void TestMainForm::completedPageClearsEveryToolbarHighlight()

@@ -116,6 +116,32 @@ private slots:
         QVERIFY(storedPicture == plainPicture);
     }
 
+    void listViewReportsAUserActionOnceItIsDone()
+    {
+        TListView list;
+        list.setColumnCount(1);
+        list.resize(200, 200);
+        for (int row = 0; row < 6; ++row)
+            new QTreeWidgetItem(&list, {QString::number(row)});
+        list.setCurrentItem(list.topLevelItem(1));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+
+        QList<int> selectedAtChange;
+        connect(&list, &TListView::Change, &list, [&] {
+            selectedAtChange.append(list.Selected() ? list.indexOfTopLevelItem(list.Selected()) : -1);
+        });
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.visualItemRect(list.topLevelItem(3)).center());
+        QCOMPARE(selectedAtChange, QList<int>{3});
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(selectedAtChange, QList<int>({3, 4}));
+        // Selecting from the program still reports before the call returns.
+        list.SelectRow(list.topLevelItem(0));
+        QCOMPARE(selectedAtChange, QList<int>({3, 4, 0}));
+    }
+
     void groupedButtons_data()
     {
         QTest::addColumn<bool>("allowAllUp");

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 // Underlines the text of the row under the mouse, and draws the texts as
@@ -45,9 +47,46 @@ TListView::TListView(QWidget *parent)
 
     // The model and selection model exist from construction on; rows added
     // later (by the stored layout) report through the same connections.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TListView::Change);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TListView::Change);
-    connect(model(), &QAbstractItemModel::dataChanged, this, &TListView::Change);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TListView::reportChange);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TListView::reportChange);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &TListView::reportChange);
+}
+
+void TListView::reportChange()
+{
+    if (m_actionDepth > 0)
+        m_changedInAction = true;
+    else
+        emit Change();
+}
+
+template <typename Handling>
+void TListView::asOneChange(Handling handling)
+{
+    ++m_actionDepth;
+    handling();
+    if (--m_actionDepth == 0 && std::exchange(m_changedInAction, false))
+        emit Change();
+}
+
+void TListView::mousePressEvent(QMouseEvent *event)
+{
+    asOneChange([&] { QTreeWidget::mousePressEvent(event); });
+}
+
+void TListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    asOneChange([&] { QTreeWidget::mouseReleaseEvent(event); });
+}
+
+void TListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    asOneChange([&] { QTreeWidget::mouseDoubleClickEvent(event); });
+}
+
+void TListView::keyPressEvent(QKeyEvent *event)
+{
+    asOneChange([&] { QTreeWidget::keyPressEvent(event); });
 }
 
 QTreeWidgetItem *TListView::Selected() const
@@ -74,7 +113,8 @@ void TListView::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     setHotRow(index.isValid() ? index.row() : -1);
-    QTreeWidget::mouseMoveEvent(event);
+    // A drag with the button held moves the selection too.
+    asOneChange([&] { QTreeWidget::mouseMoveEvent(event); });
 }
 
 bool TListView::viewportEvent(QEvent *event)

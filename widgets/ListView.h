@@ -4,7 +4,10 @@
 // the row under the mouse shown as a link (hand pointer, underlined text).
 // It reports every change of a row's selection, keyboard focus, text or
 // picture through one Change signal, as the owner only ever asks "which row
-// is selected now?".
+// is selected now?". The changes one click or key press makes are reported
+// once, when the list has handled it: the focus mark moves before the
+// selection, and a report between the two would still name the row the
+// user is leaving.
 
 #include <QTreeWidget>
 
@@ -30,11 +33,22 @@ signals:
     void Change();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
     void setHotRow(int row);
+    void reportChange();
+    // Runs the list's own handling of a user's action, and then raises
+    // Change once if anything changed meanwhile.
+    template <typename Handling>
+    void asOneChange(Handling handling);
 
     int m_hotRow = -1;
+    int m_actionDepth = 0;
+    bool m_changedInAction = false;
 };
