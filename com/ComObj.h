@@ -320,7 +320,18 @@ enum TThreadingModel { tmSingle, tmApartment, tmFree, tmBoth, tmNeutral };
 class EOleRegistrationError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EOleRegistrationError(const std::string &message, std::string reason = {})
+        : std::runtime_error(message)
+        , m_reason(std::move(reason))
+    {
+    }
+
+    // What failed underneath (Windows-1252, as every message of the
+    // program), for the program's own report; empty when nothing is known.
+    const std::string &Reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
 class TRegistryFile;

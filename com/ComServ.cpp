@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ComBus.h"
 #include "ComObj.h"
+#include "Cp1252.h"
 #include "Registry.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -222,6 +225,11 @@ void TComServer::UpdateRegistry(bool Register)
         registry.Load();
         for (const TComObjectFactory *factory : Factories())
             factory->UpdateRegistry(registry, Register);
+        // Asked to register or unregister, the program may wait a while for
+        // another writer of the registry; a start that shows the window
+        // waits only briefly, and registers at its next start instead.
+        const bool registerOnly = m_startMode == smRegServer || m_startMode == smUnregServer;
+        const std::chrono::milliseconds lockWait = registerOnly ? TRegistryFile::DefaultLockWait : StartLockWait;
         // Each file is replaced whole, but not both at once. What is written
         // first is what can surely be taken back: new service files (a
         // removal needs no room on a full disk), then the registry file;
@@ -230,6 +238,9 @@ void TComServer::UpdateRegistry(bool Register)
         if (Register) {
             for (const TComObjectFactory *factory : busClasses) {
                 const QString serviceFileName = ComBus::ServiceFileNameOf(*factory);
+                // A write killed before its rename leaves its temporary
+                // file, also when it was the first one.
+                removeAbandonedTemporaryFiles(serviceFileName);
                 if (m_startMode != smRegServer && !QFileInfo::exists(serviceFileName))
                     continue;
                 before.remember(serviceFileName);
@@ -237,19 +248,20 @@ void TComServer::UpdateRegistry(bool Register)
                 const std::optional<QString> server = registry.String(factory->LocalServerKey(), QString());
                 ComBus::WriteServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
             }
-            registry.Save();
+            registry.Save(lockWait);
         } else {
             before.remember(registry.FileName());
-            registry.Save();
+            registry.Save(lockWait);
             for (const TComObjectFactory *factory : busClasses)
                 ComBus::RemoveServiceFile(*factory);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &failure) {
         before.putBack();
         // Unregistering is reported too: a registration left behind would
         // otherwise look removed.
         throw EOleRegistrationError(Register ? "Error creating system registry entry"
-                                             : "Error removing system registry entry");
+                                             : "Error removing system registry entry",
+                                    failure.what());
     }
 }
 
@@ -258,10 +270,13 @@ bool TComServer::Initialize()
     const bool registerOnly = m_startMode == smRegServer || m_startMode == smUnregServer;
     try {
         UpdateRegistry(m_startMode != smUnregServer);
-    } catch (const EOleRegistrationError &) {
-        // A user who may not write the registration still reads the book.
+    } catch (const EOleRegistrationError &failure) {
+        // A user who may not write the registration still reads the book;
+        // what kept it from being written is said where it bothers nobody.
         if (registerOnly)
             throw;
+        std::fprintf(stderr, "velmora: the class registration was not written: %s\n",
+                     Cp1252::toUnicode(failure.Reason()).toLocal8Bit().constData());
     }
     if (registerOnly)
         return false;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,10 @@ class TComServer : public QObject
 
 public:
     TComServer();
+
+    // How long a start that shows the window waits for another program's
+    // lock on the registry before it leaves the registration for this run.
+    static constexpr std::chrono::milliseconds StartLockWait{250};
 
     TStartMode StartMode() const { return m_startMode; }
     void SetStartMode(TStartMode mode) { m_startMode = mode; }

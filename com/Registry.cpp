@@ -6,15 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -154,18 +158,23 @@ bool continuesValue(const QString &line)
 class FolderLock
 {
 public:
-    explicit FolderLock(const QString &folder)
+    // Waits at most wait for a lock another program holds.
+    FolderLock(const QString &folder, std::chrono::milliseconds wait)
         : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (m_fd < 0) {
             m_error = errno;
             return;
         }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
                 m_error = errno;
                 break;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~FolderLock()
@@ -181,6 +190,8 @@ public:
     {
         if (m_error == 0)
             return std::nullopt;
+        if (m_error == EWOULDBLOCK)
+            return QStringLiteral("another program holds it");
         return QString::fromLocal8Bit(std::strerror(m_error));
     }
 
@@ -215,20 +226,64 @@ void TRegistryFile::Load()
     m_changes.clear();
 }
 
+namespace {
+
+// The bytes of the regular file at path, at most LargestFile of them;
+// nothing when there is no file. Anything else at the path (a pipe, a device,
+// a folder) is refused without waiting on it or reading it.
+std::optional<QByteArray> readRegularFile(const QString &path)
+{
+    const QString cannotRead = QStringLiteral("Cannot read the registry file %1: %2");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // No file there, also when a part of the folder's path is a file:
+        // writing it is what fails then.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISREG(status.st_mode))
+        fail(fileMessage(cannotRead, path, QStringLiteral("it is not a regular file")));
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(TRegistryFile::LargestFile / (1024 * 1024));
+    if (status.st_size > TRegistryFile::LargestFile)
+        fail(fileMessage(cannotRead, path, tooLarge));
+    // The file may grow while it is read: no more than the limit is taken.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (bytes.size() > TRegistryFile::LargestFile)
+                fail(fileMessage(cannotRead, path, tooLarge));
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, TRegistryFile::LargestFile + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
+        if (got == 0)
+            break;
+        size += got;
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+} // namespace
+
 void TRegistryFile::read()
 {
-    QFile file(m_fileName);
-    if (!file.exists()) {
+    std::optional<QByteArray> file = readRegularFile(m_fileName);
+    if (!file) {
         m_head = QStringList{QString()};
         m_sections.clear();
         return;
     }
-    const QString cannotRead = QStringLiteral("Cannot read the registry file %1: %2");
-    if (!file.open(QIODevice::ReadOnly))
-        fail(fileMessage(cannotRead, m_fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(fileMessage(cannotRead, m_fileName, file.errorString()));
+    QByteArray bytes = std::move(*file);
 
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -372,7 +427,7 @@ bool TRegistryFile::deleteKey(const QString &key)
     return true;
 }
 
-void TRegistryFile::Save()
+void TRegistryFile::Save(std::chrono::milliseconds lockWait)
 {
     const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
     const QString folder = QFileInfo(m_fileName).absolutePath();
@@ -380,7 +435,7 @@ void TRegistryFile::Save()
         fail(fileMessage(cannotWrite, m_fileName,
                          QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
     }
-    const FolderLock lock(folder);
+    const FolderLock lock(folder, lockWait);
     if (const std::optional<QString> failure = lock.failure())
         fail(fileMessage(cannotWrite, m_fileName, QStringLiteral("the folder cannot be locked: ") + *failure));
 

@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -50,12 +51,16 @@ public:
 
     QString FileName() const;
 
+    // The largest file read: far above any real registry of classes.
+    static constexpr qint64 LargestFile = 4 * 1024 * 1024;
+
     // Reads the file, in place of what was held and of the changes not yet
     // saved. A missing or empty (0-byte) file is an empty registry. Throws
     // ERegistryError, holding what it held, when the file exists but cannot
-    // be read, is not UTF-8, or its first line is not "REGEDIT4" (after an
-    // optional UTF-8 byte order mark), so that a file of some other kind is
-    // never overwritten.
+    // be read, is not a regular file (a pipe is never waited on, a device
+    // never read), is larger than LargestFile, is not UTF-8, or its first
+    // line is not "REGEDIT4" (after an optional UTF-8 byte order mark), so
+    // that a file of some other kind is never overwritten.
     void Load();
 
     // Sets a string value of key ("" names the key's default value, written
@@ -89,8 +94,11 @@ public:
     // and keeps its owner and mode (see writeFileAtomically). The folder is
     // created when missing. Throws ERegistryError when any of that fails,
     // also when the file has become one Load refuses; the old file is then
-    // untouched, and what is held and the changes stay as they were.
-    void Save();
+    // untouched, and what is held and the changes stay as they were. Another
+    // program's lock is waited for at most lockWait.
+    void Save(std::chrono::milliseconds lockWait = DefaultLockWait);
+
+    static constexpr std::chrono::milliseconds DefaultLockWait{5000};
 
 private:
     // One line of a key's section, or one value with its continuation lines.

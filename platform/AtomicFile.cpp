@@ -59,6 +59,8 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+} // namespace
+
 // A temporary file of ours that no writer holds locked belongs to a write
 // that died before its rename. The lock is taken before the name is removed,
 // and the name must still be the file locked, so that a writer that has just
@@ -83,6 +85,8 @@ void removeAbandonedTemporaryFiles(const QString &target)
             ::unlink(path.constData());
     }
 }
+
+namespace {
 
 // Creates the temporary file for target with mode (less the umask) and
 // locks it.

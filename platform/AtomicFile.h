@@ -23,3 +23,7 @@
 // writer that was killed before its rename: every write removes those of its
 // file first, so that they do not pile up.
 std::optional<QString> writeFileAtomically(const QString &fileName, const QByteArray &bytes);
+
+// Removes the temporary files of fileName that a writer killed before its
+// rename left behind (those nobody holds locked), without writing the file.
+void removeAbandonedTemporaryFiles(const QString &fileName);

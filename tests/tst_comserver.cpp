@@ -24,8 +24,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 #include <csignal>
 #include <sys/types.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +183,45 @@ std::unique_ptr<Client> clientOnOwnBus(const QString &dataHome, const QStringLis
                                     QStringLiteral("dbus-run-session"));
 }
 
+// The most memory the process has held so far, in kB, or -1.
+qint64 peakMemoryKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The lines of text that mention what.
+QList<QByteArray> linesAbout(const QByteArray &text, const char *what)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.contains(what))
+            found.append(line);
+    }
+    return found;
+}
+
+// Whether something listens on 127.0.0.1 at port.
+bool portOpen(quint16 port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(s);
+    return open;
+}
+
 // What the main window is given before the server's grace period runs.
 enum class UserInput { None, Key, Click };
 
@@ -280,10 +329,152 @@ private slots:
             QCOMPARE(client.lines().mid(1), ClientCalls);
         }
         QCOMPARE(program.state(), QProcess::Running);
-        QVERIFY(!program.readAllStandardError().contains("registry"));
+        // What failed is said in one line, and nothing else.
+        const QList<QByteArray> aboutRegistration = linesAbout(program.readAllStandardError(), "registration");
+        QCOMPARE(aboutRegistration.size(), 1);
+        QVERIFY2(aboutRegistration.first().startsWith("velmora: the class registration was not written: Cannot write"),
+                 aboutRegistration.first().constData());
         program.kill();
         program.waitForFinished();
         QTRY_VERIFY(!busNameOwned(ProgramBusName));
+    }
+
+    void startIsNotHeldUpFromOutside_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<bool>("registrationFails");
+        QTest::newRow("another program holds the folder's lock") << "lock" << true;
+        QTest::newRow("a pipe at the registry's path") << "fifo" << true;
+        QTest::newRow("a link to /dev/zero at the registry's path") << "zero" << true;
+        QTest::newRow("a registry file of 50 MB") << "large" << true;
+        QTest::newRow("a debugging port asked for in the environment") << "debugging" << false;
+    }
+
+    // Each start serves its class object (the last step before the window
+    // is made) promptly, without holding memory for what it found, and
+    // says once whether the registration was left out.
+    void startIsNotHeldUpFromOutside()
+    {
+        QFETCH(QString, condition);
+        QFETCH(bool, registrationFails);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        const QString folder = dataHome.filePath(QStringLiteral("velmora"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString registryFile = folder + QStringLiteral("/HKEY_CLASSES_ROOT.reg");
+        QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
+        int lock = -1;
+        const quint16 port = quint16(20000 + QCoreApplication::applicationPid() % 20000);
+        if (condition == "lock") {
+            lock = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(lock >= 0);
+            QCOMPARE(::flock(lock, LOCK_EX), 0);
+        } else if (condition == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(registryFile).constData(), 0600), 0);
+        } else if (condition == "zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), registryFile));
+        } else if (condition == "large") {
+            QFile file(registryFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("REGEDIT4\n\n");
+            const QByteArray key = "[HKEY_CLASSES_ROOT\\Other.Program.Key]\n@=\"Some text of another program\"\n\n";
+            while (file.size() < 50 * 1024 * 1024)
+                file.write(key.repeated(1000));
+        } else {
+            QVERIFY(!portOpen(port));
+            variables.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                             QStringLiteral("--remote-debugging-port=%1").arg(port));
+            variables.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"), QString::number(port));
+        }
+        const auto releaseLock = qScopeGuard([lock] {
+            if (lock >= 0)
+                ::close(lock);
+        });
+        const QFileInfo before(registryFile);
+
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        program.start(programPath(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 30000);
+        const qint64 toServing = sinceStart.elapsed();
+        // The page engine is up once the home page shows; a debugging port
+        // would be open by then.
+        QTest::qWait(4000);
+        const qint64 peak = peakMemoryKb(program.processId());
+        qInfo("%s: class object served after %lld ms, peak memory %lld MB", qPrintable(condition), toServing,
+              peak / 1024);
+        QVERIFY2(toServing < 10000, qPrintable(QString::number(toServing)));
+        QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
+        QCOMPARE(program.state(), QProcess::Running);
+        if (condition == "debugging")
+            QVERIFY2(!portOpen(port), "the page engine opened the debugging port");
+
+        const QList<QByteArray> aboutRegistration = linesAbout(program.readAllStandardError(), "registration");
+        QCOMPARE(aboutRegistration.size(), registrationFails ? 1 : 0);
+        // Whatever was at the path is left as it was.
+        const QFileInfo after(registryFile);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        program.kill();
+        program.waitForFinished();
+        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+    }
+
+    // A write of the service file killed before its rename left its
+    // temporary file; the next start clears it, written or not.
+    void startClearsAbandonedServiceFileTemporary()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        const QString temporary = serviceFileIn(dataHome.path()) + QStringLiteral(".velmora-tmp-Ab12Cd");
+        QVERIFY(QDir().mkpath(QFileInfo(temporary).absolutePath()));
+        QFile file(temporary);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[D-BUS Service]\nName=velmora.DocH");
+        file.close();
+
+        QProcess program;
+        program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
+        program.start(programPath(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 30000);
+        QVERIFY(!QFile::exists(temporary));
+        QVERIFY(!QFile::exists(serviceFileIn(dataHome.path())));
+        program.kill();
+        program.waitForFinished();
+        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+    }
+
+    void registrationSwitchesGiveUpOnHeldLock_data()
+    {
+        QTest::addColumn<QString>("switchName");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("-RegServer") << "-RegServer" << QByteArray("Error creating system registry entry\n");
+        QTest::newRow("-UnregServer") << "-UnregServer" << QByteArray("Error removing system registry entry\n");
+    }
+
+    void registrationSwitchesGiveUpOnHeldLock()
+    {
+        QFETCH(QString, switchName);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        const QString folder = dataHome.filePath(QStringLiteral("velmora"));
+        TRegistryFile registry(folder + QStringLiteral("/HKEY_CLASSES_ROOT.reg"));
+        registry.SetString(ClassKey, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.Save();
+        const int lock = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const Run run = runProgram({switchName}, dataHome.path());
+        const qint64 elapsed = sinceStart.elapsed();
+        ::close(lock);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.standardError, message);
+        QVERIFY2(elapsed >= 4500 && elapsed < 20000, qPrintable(QString::number(elapsed)));
     }
 
     void serverForClientsEndsWithLastObject_data()

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -853,6 +855,84 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(RegistryName));
         TRegistryFile registry(fileName);
         QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
+    }
+
+    void refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe no one writes to") << "fifo";
+        QTest::newRow("a link to an endless device") << "zero";
+        QTest::newRow("a sparse file of 8 GB") << "sparse";
+        QTest::newRow("a file just over the limit") << "over";
+    }
+
+    // Each is refused at once, without waiting on it or reading it whole,
+    // and a save never replaces it.
+    void refusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fileName = dir.filePath(RegistryName);
+        const QByteArray path = QFile::encodeName(fileName);
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fileName));
+        } else {
+            QFile file(fileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("REGEDIT4\n\n");
+            QVERIFY(file.resize(kind == "sparse" ? qint64(8) << 30 : TRegistryFile::LargestFile + 1));
+        }
+        QFileInfo before(fileName);
+        const qint64 sizeBefore = kind == "zero" || kind == "fifo" ? -1 : before.size();
+
+        QElapsedTimer timer;
+        timer.start();
+        TRegistryFile registry(fileName);
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Save());
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+
+        const QFileInfo after(fileName);
+        QCOMPARE(after.isSymLink(), kind == "zero");
+        if (sizeBefore >= 0)
+            QCOMPARE(after.size(), sizeBefore);
+        else
+            QVERIFY(!after.isFile() || after.isSymLink());
+    }
+
+    // Another program's lock is waited for a bounded time, then the save
+    // fails and leaves the file alone.
+    void heldLockIsWaitedForBoundedTime()
+    {
+        const RegistryOnDisk disk("REGEDIT4\n\n");
+        QVERIFY(disk.written);
+        const QString fileName = disk.fileName();
+        const int folder = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        QCOMPARE(::flock(folder, LOCK_EX), 0);
+
+        TRegistryFile registry(fileName);
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(), QStringLiteral("x"));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            registry.Save(std::chrono::milliseconds(300));
+            QFAIL("Save went past another program's lock");
+        } catch (const ERegistryError &error) {
+            QVERIFY2(std::string(error.what()).find("another program holds it") != std::string::npos, error.what());
+        }
+        QVERIFY2(timer.elapsed() >= 300 && timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(readBytes(fileName), QByteArray("REGEDIT4\n\n"));
+
+        // Let go, the same save goes through.
+        ::close(folder);
+        registry.Save(std::chrono::milliseconds(300));
+        QVERIFY(readBytes(fileName).contains("velmora.DocHostUIHandler"));
     }
 
     // A missing file is an empty registry, also in place of what was held;
