@@ -53,7 +53,7 @@ CommandLineRequest commandLineRequestOf(const QStringList &arguments)
     // The first argument is the program itself.
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == u"--" || argument == u"--webEngineArgs")
+        if (argument == u"--")
             break;
         if (startModeSwitchOf(argument) || showCommandSwitchOf(argument))
             continue;

@@ -8,8 +8,9 @@
 // -display, -style and the like). --help and --version answer and end, as Qt
 // programs do, and need no display; any other option is refused by name with
 // exit status 2, so that a mistyped switch never starts the window silently.
-// Arguments that are not options are left alone, and everything after
-// "--webEngineArgs" belongs to the page engine.
+// Arguments that are not options are left alone. The page engine takes no
+// switches from the command line: "--webEngineArgs" is refused like any
+// other unknown option.
 
 #include <QString>
 #include <QStringList>

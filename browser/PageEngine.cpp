@@ -14,9 +14,13 @@ void preparePageEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fputs("velmora: running as root, so the page engine's sandbox is switched off\n", stderr);
     }
-    // The pages load nothing from the network; keep Chromium from trying.
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
+    // The engine's switches are the program's own, whatever the environment
+    // holds: a variable set in the session bus's activation environment
+    // reaches a bus-started Velmora, and a debugging port would let any
+    // local user drive its pages. The pages load nothing from the network,
+    // so Chromium is kept from trying.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", pageEngineSwitches);
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     // On Linux the page engine builds no accessibility tree for its pages
     // unless this is set, so a screen reader found the page view empty. Set,
     // it still builds one only while Qt's accessibility is active (an

@@ -66,7 +66,7 @@ void TestCommandLine::requestOfArguments_data()
     row("a lone dash", {"-"}, R::Run);
     row("a path", {"/tmp/notes"}, R::Run);
     row("after --", {"--", "--bogus"}, R::Run);
-    row("page engine arguments", {"--webEngineArgs", "--remote-debugging-port=9222"}, R::Run);
+    row("page engine arguments", {"--webEngineArgs", "--remote-debugging-port=9222"}, R::Refuse, "--webEngineArgs");
 
     row("--bogus", {"--bogus"}, R::Refuse, "--bogus");
     row("-x", {"-iconic", "-x"}, R::Refuse, "-x");
