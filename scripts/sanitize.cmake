@@ -7,3 +7,6 @@ set(CMAKE_SHARED_LINKER_FLAGS "-fsanitize=address,undefined" CACHE STRING "")
 set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON CACHE BOOL "")
 # Everything runs several times slower under the sanitizers.
 set(VELMORA_TEST_TIMEOUT 1500 CACHE STRING "")
+# Its executable needs the sanitizers' libraries, which no package of the
+# program depends on: the package check is for the release build.
+set(VELMORA_PACKAGE_CHECK OFF CACHE BOOL "")
