@@ -120,12 +120,14 @@ public:
         // The bus leaves looking into the paths below ours to us.
         if (message.interface() == QLatin1StringView("org.freedesktop.DBus.Introspectable")
             && message.member() == QLatin1StringView("Introspect")) {
+            // An object is described to the client that holds it only: to
+            // any other, its path looks like one where nothing lives.
             reply(connection, message,
                   {QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
                                   "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n")
                    + introspectionOf(QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                      {{QStringLiteral("Introspect"), {}, QStringLiteral("s"), {}}})
-                   + introspect(message.path()) + QStringLiteral("</node>\n")});
+                   + introspectionFor(message.path(), message.service()) + QStringLiteral("</node>\n")});
             return true;
         }
         const auto classObject = m_classObjects.find(message.path());
@@ -136,13 +138,17 @@ public:
         return true;
     }
 
-    QString introspect(const QString &path) const override
+    // Names nobody's objects: the bus asks without saying for whom.
+    QString introspect(const QString &path) const override { return introspectionFor(path, QString()); }
+
+private:
+    QString introspectionFor(const QString &path, const QString &client) const
     {
         if (m_classObjects.count(path))
             return introspectionOf(QLatin1StringView(ComBus::ClassFactoryInterface),
                                    {{QStringLiteral("CreateInstance"), QStringLiteral("s"), QStringLiteral("io"), {}}});
         const auto held = m_held.find(path);
-        if (held == m_held.end())
+        if (held == m_held.end() || client.isEmpty() || held->second.client != client)
             return {};
         QString xml = introspectionOf(QLatin1StringView(ComBus::UnknownInterface),
                                       {{QStringLiteral("AddRef"), {}, QStringLiteral("u"), {}},
@@ -155,7 +161,6 @@ public:
         return xml;
     }
 
-private:
     struct ClassObject
     {
         TComObjectFactory *factory = nullptr;
@@ -183,6 +188,11 @@ private:
         const auto iid = TGUID::FromString(message.arguments().at(0).toString());
         if (!iid)
             return reply(connection, message, {E_INVALIDARG, QVariant::fromValue(QDBusObjectPath("/"))});
+        // One client cannot fill the program with objects and slow every
+        // other client's calls.
+        if (m_objectCounts[message.service()] >= ComBus::MaxObjectsPerClient)
+            return fail(connection, message, QDBusError::LimitsExceeded,
+                        QStringLiteral("A client may hold at most %1 objects").arg(ComBus::MaxObjectsPerClient));
         void *created = nullptr;
         const HRESULT result = classObject.factory->CreateInstance(nullptr, *iid, &created);
         if (result != S_OK)
@@ -193,6 +203,7 @@ private:
         static_cast<IUnknown *>(created)->Release();
         const QString path = ObjectsPath + u'/' + QString::number(++m_lastObjectNumber);
         m_held[path] = {object, message.service(), 1};
+        ++m_objectCounts[message.service()];
         watchClient(message.service());
         reply(connection, message, {S_OK, QVariant::fromValue(QDBusObjectPath(path))});
         if (classObject.factory->Instancing() == ciSingleInstance)
@@ -234,7 +245,7 @@ private:
             const ULONG left = --held->second.references;
             reply(connection, message, {left});
             if (left == 0)
-                m_held.erase(held);
+                forget(held);
             return;
         }
         if (member == QLatin1StringView("QueryInterface") && message.signature() == QLatin1StringView("s")) {
@@ -260,6 +271,7 @@ private:
     void clientLeft(const QString &client)
     {
         m_clients.removeWatchedService(client);
+        m_objectCounts.erase(client);
         std::vector<ClientReferences> released;
         for (auto held = m_held.begin(); held != m_held.end();) {
             if (held->second.client == client) {
@@ -269,6 +281,17 @@ private:
                 ++held;
             }
         }
+    }
+
+    void forget(std::map<QString, ClientReferences>::iterator held)
+    {
+        const auto count = m_objectCounts.find(held->second.client);
+        if (count != m_objectCounts.end() && --count->second <= 0)
+            m_objectCounts.erase(count);
+        // Letting the object go may run its destructor's effects: the entry
+        // is gone first.
+        const ClientReferences released = std::move(held->second);
+        m_held.erase(held);
     }
 
     void withdraw(TComObjectFactory *factory)
@@ -286,6 +309,8 @@ private:
     QDBusServiceWatcher m_clients;
     std::map<QString, ClassObject> m_classObjects;
     std::map<QString, ClientReferences> m_held;
+    // How many of m_held each client holds.
+    std::map<QString, int> m_objectCounts;
     quint64 m_lastObjectNumber = 0;
 };
 

@@ -19,6 +19,9 @@
 // stub's bus interface. Interfaces themselves cannot cross the bus: a method
 // that takes one is called with null, and one that hands one out hands out
 // nothing. A client that leaves the bus lets go of everything it held.
+// Introspecting an object's path describes it to its client only; a client
+// holding MaxObjectsPerClient objects is refused more (LimitsExceeded) until
+// it lets some go.
 
 #include "ComObj.h"
 
@@ -56,6 +59,7 @@ namespace ComBus {
 
 inline constexpr char ClassFactoryInterface[] = "Velmora.Com.IClassFactory";
 inline constexpr char UnknownInterface[] = "Velmora.Com.IUnknown";
+inline constexpr int MaxObjectsPerClient = 10000;
 
 // Makes an interface of the program's objects callable over the bus.
 void RegisterInterfaceStub(TInterfaceStub stub);

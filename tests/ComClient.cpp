@@ -14,6 +14,11 @@
 //                                         the bus ("server ended")
 //   comclient BUSNAME --use PATH          calls the object at PATH, which
 //                                         another client created
+//   comclient BUSNAME --introspect PATH   introspects PATH, reporting whether
+//                                         it describes an object
+//   comclient BUSNAME --create-many N     creates up to N objects and holds
+//                                         them all, reporting how many were
+//                                         made and why it stopped
 //   comclient BUSNAME --ping [--wait-for-exit]
 //                                         only pings the name, as a tool that
 //                                         looks around the bus does
@@ -115,6 +120,33 @@ int main(int argc, char *argv[])
                                         {0u, 10, 20});
         if (!failed(QStringLiteral("ShowContextMenu"), reply))
             report(QStringLiteral("ShowContextMenu ") + hresult(reply.arguments().value(0)));
+        return 0;
+    }
+
+    if (arguments.size() == 4 && arguments.at(2) == QLatin1String("--introspect")) {
+        const QDBusMessage reply = call(busName, arguments.at(3), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                        QStringLiteral("Introspect"));
+        if (!failed(QStringLiteral("Introspect"), reply))
+            report(reply.arguments().value(0).toString().contains(QLatin1String("Velmora.Com.IUnknown"))
+                       ? QStringLiteral("Introspect describes an object")
+                       : QStringLiteral("Introspect describes nothing"));
+        return 0;
+    }
+
+    if (arguments.size() == 4 && arguments.at(2) == QLatin1String("--create-many")) {
+        const int wanted = arguments.at(3).toInt();
+        int made = 0;
+        for (; made < wanted; ++made) {
+            const QDBusMessage created = createInstance(busName, QString::fromLatin1(IID_IDocHostUIHandler));
+            if (created.type() == QDBusMessage::ErrorMessage) {
+                report(QStringLiteral("CreateInstance refused %1 after %2").arg(created.errorName()).arg(made));
+                break;
+            }
+        }
+        if (made == wanted)
+            report(QStringLiteral("created %1").arg(made));
+        report(QStringLiteral("holding"));
+        QTextStream(stdin).readLine();
         return 0;
     }
 

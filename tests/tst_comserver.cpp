@@ -638,9 +638,14 @@ private slots:
         QCOMPARE(client.lines(), QStringList{QStringLiteral("CreateInstance 0x00000000 /Objects/1")} + ClientCalls);
         QCOMPARE(ComServer().ObjectCount(), 1);
 
-        // Another client cannot use the first one's object.
+        // Another client cannot use the first one's object, nor learn that
+        // it is there.
         Client intruder({busName, QStringLiteral("--use"), QStringLiteral("/Objects/1")});
         QVERIFY(intruder.waitFor(QStringLiteral("ShowContextMenu refused org.freedesktop.DBus.Error.AccessDenied")));
+        Client peeker({busName, QStringLiteral("--introspect"), QStringLiteral("/Objects/1")});
+        QVERIFY(peeker.waitFor(QStringLiteral("Introspect describes nothing")));
+        QVERIFY(peeker.waitForEnd());
+        QCOMPARE(peeker.lines(), QStringList{QStringLiteral("Introspect describes nothing")});
 
         {
             MessageBoxProbe warning(QMessageBox::No);
@@ -657,6 +662,30 @@ private slots:
 
         // A client that ends without letting go loses its objects.
         client.kill();
+        QTRY_COMPARE(ComServer().ObjectCount(), 0);
+
+        // One client holds so many objects and no more; others still get
+        // theirs, and it gets more once it lets some go (by leaving here).
+        {
+            Client hoarder({busName, QStringLiteral("--create-many"), QString::number(ComBus::MaxObjectsPerClient + 5)});
+            // Its calls are answered here as fast as they come, not between
+            // a test wait's naps.
+            QTimer tick;
+            tick.start(100);
+            QElapsedTimer waited;
+            waited.start();
+            while (!hoarder.lines().contains(QStringLiteral("holding")) && waited.elapsed() < 180000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QVERIFY(hoarder.lines().contains(QStringLiteral("holding")));
+            QCOMPARE(hoarder.lines().first(), QStringLiteral("CreateInstance refused org.freedesktop.DBus.Error.LimitsExceeded after %1")
+                                                  .arg(ComBus::MaxObjectsPerClient));
+            QCOMPARE(ComServer().ObjectCount(), ComBus::MaxObjectsPerClient);
+            Client other({busName, QStringLiteral("--create-many"), QStringLiteral("1")});
+            QVERIFY(other.waitFor(QStringLiteral("holding")));
+            QCOMPARE(other.lines().first(), QStringLiteral("created 1"));
+            hoarder.kill();
+            other.kill();
+        }
         QTRY_COMPARE(ComServer().ObjectCount(), 0);
         MessageBoxProbe noWarning;
         MainForm->close();
