@@ -133,6 +133,19 @@ TWebBrowser::TWebBrowser(QWidget *parent)
     addPageStyle(page);
     setPage(page);
     connect(page, &QWebEnginePage::loadingChanged, this, &TWebBrowser::onLoadingChanged);
+    connect(page, &QWebEnginePage::urlChanged, this, &TWebBrowser::onUrlChanged);
+}
+
+void TWebBrowser::onUrlChanged(const QUrl &url)
+{
+    // The navigation check keeps the page where the program sends it; an
+    // address that got past it all the same (a change of address within the
+    // document, or the engine driven from outside) is put right: the page
+    // asked for is shown again.
+    if (m_requestedUrl.isEmpty() || url == m_requestedUrl || !m_loadingUrl.isEmpty())
+        return;
+    m_readyState = READYSTATE_LOADING;
+    startLoad();
 }
 
 void TWebBrowser::Navigate(const QString &URL, const QVariant &, const QVariant &, const QVariant &, const QVariant &)

@@ -2,6 +2,8 @@
 
 // The page view of the main window. It shows only the program's own pages,
 // served by the res: protocol, and tells its owner when a page is complete.
+// Whatever takes its page to an address the program did not ask for, the
+// page asked for last is shown again.
 
 #include "ComObj.h"
 #include "CustomDoc.h"
@@ -72,6 +74,7 @@ protected:
 private:
     void startLoad();
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onUrlChanged(const QUrl &url);
 
     QUrl m_requestedUrl;
     // The address being loaded; empty when no load is under way.

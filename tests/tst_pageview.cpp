@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s0"));
     }
 
+    void addressNotAskedForIsPutRight()
+    {
+        showPage(2);
+        QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+        // A change of address within the document passes no navigation
+        // check; the page asked for comes back all the same.
+        QCOMPARE(evaluate("history.pushState(null, '', '#verse'); location.href").toString(),
+                 QString("res://velmora.exe/s2#verse"));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+        QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
+        QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s2"));
+        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 2-"));
+        // And the view goes on as before.
+        showPage(3);
+        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 3-"));
+    }
+
     void everyRequestEnds_data()
     {
         QTest::addColumn<QString>("address");
