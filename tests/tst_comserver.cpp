@@ -196,6 +196,23 @@ qint64 peakMemoryKb(qint64 pid)
     return -1;
 }
 
+// Whether the process has started the page engine's helper process, which
+// its page view does once the main window is made.
+bool pageEngineStarted(qint64 pid)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype nameEnd = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+        if (line.contains("(QtWebEngineProc") && fields.size() > 1 && fields.at(1).toLongLong() == pid)
+            return true;
+    }
+    return false;
+}
+
 // The lines of text that mention what.
 QList<QByteArray> linesAbout(const QByteArray &text, const char *what)
 {
@@ -350,9 +367,10 @@ private slots:
         QTest::newRow("a debugging port asked for in the environment") << "debugging" << false;
     }
 
-    // Each start serves its class object (the last step before the window
-    // is made) promptly, without holding memory for what it found, and
-    // says once whether the registration was left out.
+    // Each start serves its class object and makes its window (its page
+    // view starts the page engine's helper process) promptly, without
+    // holding memory for what it found, and says once whether the
+    // registration was left out.
     void startIsNotHeldUpFromOutside()
     {
         QFETCH(QString, condition);
@@ -399,13 +417,16 @@ private slots:
         program.start(programPath(), QStringList());
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 30000);
         const qint64 toServing = sinceStart.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(pageEngineStarted(program.processId()), 30000);
+        const qint64 toWindow = sinceStart.elapsed();
         // The page engine is up once the home page shows; a debugging port
         // would be open by then.
         QTest::qWait(4000);
         const qint64 peak = peakMemoryKb(program.processId());
-        qInfo("%s: class object served after %lld ms, peak memory %lld MB", qPrintable(condition), toServing,
-              peak / 1024);
-        QVERIFY2(toServing < 10000, qPrintable(QString::number(toServing)));
+        qInfo("%s: class object served after %lld ms, window made and its page engine started after %lld ms,"
+              " peak memory %lld MB",
+              qPrintable(condition), toServing, toWindow, peak / 1024);
+        QVERIFY2(toWindow < 10000, qPrintable(QString::number(toWindow)));
         QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
         QCOMPARE(program.state(), QProcess::Running);
         if (condition == "debugging")
