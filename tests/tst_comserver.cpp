@@ -419,9 +419,10 @@ private slots:
         const qint64 toServing = sinceStart.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(pageEngineStarted(program.processId()), 30000);
         const qint64 toWindow = sinceStart.elapsed();
-        // The page engine is up once the home page shows; a debugging port
-        // would be open by then.
-        QTest::qWait(4000);
+        // A debugging port would open as the page engine starts; nothing
+        // tells that one never will, so the port is given a while.
+        if (condition == "debugging")
+            QTest::qWait(1500);
         const qint64 peak = peakMemoryKb(program.processId());
         qInfo("%s: class object served after %lld ms, window made and its page engine started after %lld ms,"
               " peak memory %lld MB",

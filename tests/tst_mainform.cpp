@@ -356,8 +356,8 @@ void TestMainForm::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     QCOMPARE(browser->url(), QUrl(pageAddress(0)));
 
-    // The timer has stopped for good: no third request. Two loads in all.
-    QTest::qWait(1200);
+    // The timer has stopped for good (it is not active, checked above): no
+    // third request. Two loads in all.
     QCOMPARE(requests.count(), 1);
     QCOMPARE(loads.count(), 2);
     QCOMPARE(MainForm->height(), storedHeight + 1);

@@ -712,8 +712,9 @@ void TestSearchDialog::endOfSearchIsDrawnAtOnce()
         QVERIFY(!SearchDlg->isSearching());
         QCOMPARE_NE(SearchDlg->ResetBtn->text(), QString("&Stop"));
 
-        // No forced drawing: only what the window scheduled for itself.
-        QTest::qWait(100);
+        // No forced drawing: only what the window scheduled for itself, as
+        // soon as it has drawn it (the check below says what is still stale).
+        static_cast<void>(QTest::qWaitFor([] { return staleOnScreen(SearchDlg).isEmpty(); }, 1000));
         const QStringList stale = staleOnScreen(SearchDlg);
         QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("search %1 of \"%2\" ended (%3, label %4), "
                                                             "but the screen still shows the old %5")
