@@ -468,6 +468,30 @@ private slots:
         QTRY_VERIFY(!busNameOwned(ProgramBusName));
     }
 
+    // Removing fails while another program keeps a key of its own below
+    // the class's key: the program says so, ends with status 1 and leaves
+    // the registration whole.
+    void unregisterFailureEndsTheProgram()
+    {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
+        const QString registryFile = dataHome.filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg"));
+        TRegistryFile registry(registryFile);
+        registry.Load();
+        registry.SetString(ClassKey + QStringLiteral("\\OtherProgram"), QString(), QStringLiteral("its own"));
+        registry.Save();
+        const QByteArray registryBefore = fileBytes(registryFile);
+        const QByteArray serviceBefore = fileBytes(serviceFileIn(dataHome.path()));
+        QVERIFY(!serviceBefore.isEmpty());
+
+        const Run unregistering = runProgram({QStringLiteral("-UnregServer")}, dataHome.path());
+        QCOMPARE(unregistering.exitCode, 1);
+        QCOMPARE(unregistering.standardError, QByteArray("Error removing system registry entry\n"));
+        QCOMPARE(fileBytes(registryFile), registryBefore);
+        QCOMPARE(fileBytes(serviceFileIn(dataHome.path())), serviceBefore);
+    }
+
     void registrationSwitchesGiveUpOnHeldLock_data()
     {
         QTest::addColumn<QString>("switchName");
@@ -586,10 +610,13 @@ private slots:
         program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
         program.start(programPath(), {QStringLiteral("-Automation")});
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
-        // Not at once: a client started with it has time to ask.
-        QTest::qWait(2000);
-        QCOMPARE(program.state(), QProcess::Running);
+        // Not at once: a client started with it has the 10 seconds the
+        // README promises to ask, counted once the program handles events.
+        QElapsedTimer sinceServing;
+        sinceServing.start();
         QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 60000);
+        const qint64 served = sinceServing.elapsed();
+        QVERIFY2(served >= 9800 && served < 30000, qPrintable(QString::number(served)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!busNameOwned(ProgramBusName));

@@ -679,25 +679,30 @@ private slots:
     void strayCarriageReturnsStayAcrossRewrites_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("a line of CRs") << QByteArray("REGEDIT4\n\r\r");
-        QTest::newRow("a CR at the end of a comment") << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n");
-        QTest::newRow("a CR at the end of a header") << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n");
+        QTest::addColumn<QByteArray>("kept"); // the file as every save writes it
+        QTest::newRow("a line of CRs") << QByteArray("REGEDIT4\n\r\r") << QByteArray("REGEDIT4\n\r\r\n");
+        QTest::newRow("a CR at the end of a comment") << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n")
+                                                      << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n");
+        QTest::newRow("a CR at the end of a header")
+            << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n")
+            << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n");
     }
 
+    // Another program's CR that is not part of a line end is its text: each
+    // save writes it back, the first as every later one.
     void strayCarriageReturnsStayAcrossRewrites()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QByteArray, kept);
         const RegistryOnDisk disk(file);
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
-        TRegistryFile first(fileName);
-        first.Load();
-        first.Save();
-        const QByteArray once = readBytes(fileName);
-        TRegistryFile second(fileName);
-        second.Load();
-        second.Save();
-        QCOMPARE(readBytes(fileName), once);
+        for (int save = 1; save <= 2; ++save) {
+            TRegistryFile registry(fileName);
+            registry.Load();
+            registry.Save();
+            QCOMPARE(readBytes(fileName), kept);
+        }
     }
 
     void lookup_data()
