@@ -15,14 +15,14 @@
 // attach unless a row gives the text a desktop attaches.
 struct Keystroke
 {
-    Keystroke(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-        : key(key), modifiers(modifiers)
+    Keystroke(Qt::Key pressed, Qt::KeyboardModifiers held = Qt::NoModifier)
+        : key(pressed), modifiers(held)
     {
-        if (const char ascii = QTest::keyToAscii(key))
+        if (const char ascii = QTest::keyToAscii(pressed))
             text = QString(QChar::fromLatin1(ascii));
     }
-    Keystroke(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
-        : key(key), modifiers(modifiers), text(text)
+    Keystroke(Qt::Key pressed, Qt::KeyboardModifiers held, const QString &attached)
+        : key(pressed), modifiers(held), text(attached)
     {
     }
 
