@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "AboutDialog.h"
+#include "BookShape.h"
 #include "ComServ.h"
 #include "Cp1252.h"
 #include "CustomDoc.h"
@@ -227,7 +228,7 @@ void TMainForm::BackBtnClick(QObject *)
 
 void TMainForm::ForwardBtnClick(QObject *)
 {
-    moveSelection(u"114", [](int selected) { return selected + 1; }, ForwardBtn);
+    moveSelection(QString::number(LastChapter), [](int selected) { return selected + 1; }, ForwardBtn);
 }
 
 void TMainForm::moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button)

@@ -26,7 +26,6 @@ public:
     enum ReadyStateValue {
         READYSTATE_UNINITIALIZED = 0,
         READYSTATE_LOADING = 1,
-        READYSTATE_LOADED = 2,
         READYSTATE_INTERACTIVE = 3,
         READYSTATE_COMPLETE = 4,
     };

@@ -346,11 +346,11 @@ void TRegistryFile::SetString(const QString &key, const QString &name, const QSt
         throw std::invalid_argument("A registry key cannot hold a line break");
     if (splitPath(key).isEmpty())
         throw std::invalid_argument("A registry key needs a name");
-    setString(key, name, value);
+    applySetString(key, name, value);
     m_changes.push_back({key, name, value});
 }
 
-void TRegistryFile::setString(const QString &key, const QString &name, const QString &value)
+void TRegistryFile::applySetString(const QString &key, const QString &name, const QString &value)
 {
     const QStringList path = heldSpelling(splitPath(key));
 
@@ -411,13 +411,13 @@ bool TRegistryFile::KeyExists(const QString &key) const
 
 bool TRegistryFile::DeleteKey(const QString &key)
 {
-    if (!deleteKey(key))
+    if (!applyDeleteKey(key))
         return false;
     m_changes.push_back({key, std::nullopt, QString()});
     return true;
 }
 
-bool TRegistryFile::deleteKey(const QString &key)
+bool TRegistryFile::applyDeleteKey(const QString &key)
 {
     const QStringList path = splitPath(key);
     if (path.isEmpty() || !findSection(path) || hasSubkeys(path))
@@ -445,9 +445,9 @@ void TRegistryFile::Save(std::chrono::milliseconds lockWait)
     current.read();
     for (const Change &change : m_changes) {
         if (change.name)
-            current.setString(change.key, *change.name, change.value);
+            current.applySetString(change.key, *change.name, change.value);
         else
-            current.deleteKey(change.key);
+            current.applyDeleteKey(change.key);
     }
     current.write();
     m_head = std::move(current.m_head);

@@ -126,8 +126,11 @@ private:
     };
 
     void read();
-    void setString(const QString &key, const QString &name, const QString &value);
-    bool deleteKey(const QString &key);
+    // The changes as made to what is held, without keeping them for Save:
+    // SetString and DeleteKey keep them, and Save makes them again on the
+    // file as it reads it anew.
+    void applySetString(const QString &key, const QString &name, const QString &value);
+    bool applyDeleteKey(const QString &key);
     void write() const;
     Section *findSection(const QStringList &path);
     const Section *findSection(const QStringList &path) const;

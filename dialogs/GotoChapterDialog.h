@@ -6,6 +6,7 @@
 
 #include "ui_GotoChapterDialog.h"
 
+#include "BookShape.h"
 #include "DialogForm.h"
 
 #include <QString>
@@ -40,10 +41,6 @@ private:
 
 // The one instance, created at start-up and shown again on every use.
 extern TGotoChapterDlg *GotoChapterDlg;
-
-// The highest chapter number, and the highest verse number of any chapter.
-constexpr int LastChapter = 114;
-constexpr int LastVerse = 286;
 
 // What becomes of a character typed into one of the dialog's number fields.
 enum class NumberFieldKey {

@@ -2,6 +2,7 @@
 // every chapter row, markers that agree with the verse index, the layout of the
 // introductions, the style sheet and the pictures.
 
+#include "BookShape.h"
 #include "DataLicence.h"
 #include "IntroductionText.h"
 #include "ResourceStore.h"
@@ -106,6 +107,19 @@ private slots:
         }
         QCOMPARE(previousChapter, 114);
         QCOMPARE(previousVerse, 6);
+    }
+
+    // The program's bounds (the index's last row, the goto dialog's checks)
+    // are the data's.
+    void bookShapeAgreesWithData()
+    {
+        const auto records = verseIndexRecords();
+        QCOMPARE(int(records.size()), LastChapter);
+        QCOMPARE(records.rbegin()->first, LastChapter);
+        int largestVerse = 0;
+        for (const auto &[chapter, verses] : records)
+            largestVerse = std::max(largestVerse, *std::max_element(verses.begin(), verses.end()));
+        QCOMPARE(largestVerse, LastVerse);
     }
 
     void pageMarkersAgreeWithVerseIndex()
