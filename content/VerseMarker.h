@@ -7,9 +7,24 @@
 #include <string>
 #include <string_view>
 
+// The marker of a chapter and verse written as text, as they were typed or
+// stored: the pages write them without leading zeros, so only such text
+// names a marker the pages hold.
+inline std::string verseMarker(std::string_view chapter, std::string_view verse)
+{
+    std::string marker;
+    marker.reserve(chapter.size() + verse.size() + 3);
+    marker += '[';
+    marker += chapter;
+    marker += ':';
+    marker += verse;
+    marker += ']';
+    return marker;
+}
+
 inline std::string verseMarker(int chapter, int verse)
 {
-    return "[" + std::to_string(chapter) + ":" + std::to_string(verse) + "]";
+    return verseMarker(std::to_string(chapter), std::to_string(verse));
 }
 
 // The verse number of a marker written as the pages write it, or nothing for

@@ -7,6 +7,7 @@
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "Trim.h"
+#include "VerseMarker.h"
 #include "ViewVerseDialog.h"
 #include "WindowPlacement.h"
 
@@ -356,7 +357,7 @@ std::string TSearchDlg::GetSelectedMarker() const
     if (index < 0)
         return {};
     const std::string &record = Results[static_cast<std::size_t>(index)];
-    return "[" + ExtractField(record, FieldDelimiter, 1) + ":" + ExtractField(record, FieldDelimiter, 2) + "]";
+    return verseMarker(ExtractField(record, FieldDelimiter, 1), ExtractField(record, FieldDelimiter, 2));
 }
 
 void TSearchDlg::ViewVerseBtnClick(QObject *)
