@@ -1,7 +1,5 @@
 #include "DocumentScript.h"
 
-#include "WebBrowser.h"
-
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,16 +11,16 @@
 #include <optional>
 #include <stdexcept>
 
-TDocumentScript::TDocumentScript(TWebBrowser *view)
-    : m_view(view)
-    , m_document(view->DocumentNumber())
+TDocumentScript::TDocumentScript(const TShownPage &view)
+    : m_view(&view)
+    , m_page(view.EnginePage())
+    , m_document(view.DocumentNumber())
 {
 }
 
 bool TDocumentScript::isShown() const
 {
-    return m_view && m_view->DocumentNumber() == m_document
-        && m_view->ReadyState() == TWebBrowser::READYSTATE_COMPLETE;
+    return m_page && m_view->DocumentNumber() == m_document && m_view->IsDocumentComplete();
 }
 
 QVariant TDocumentScript::run(const QString &script) const
@@ -40,7 +38,7 @@ QVariant TDocumentScript::run(const QString &script) const
     QEventLoop loop;
     call->loop = &loop;
 
-    QWebEnginePage *page = m_view->page();
+    QWebEnginePage *page = m_page;
     QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
     QTimer::singleShot(answerTimeout, &loop, &QEventLoop::quit);

@@ -5,19 +5,20 @@
 // waited for while events are processed. Every object the program takes from
 // a page (document, window, element, text range) goes through one.
 
+#include "ShownPage.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QWebEnginePage>
 
 #include <chrono>
-
-class TWebBrowser;
 
 class TDocumentScript
 {
 public:
     // The document view shows now.
-    explicit TDocumentScript(TWebBrowser *view);
+    explicit TDocumentScript(const TShownPage &view);
 
     // Runs script in the document and returns its value. Throws
     // std::runtime_error when the document is no longer the one shown (a
@@ -34,6 +35,8 @@ public:
 private:
     bool isShown() const;
 
-    QPointer<TWebBrowser> m_view;
+    const TShownPage *m_view;
+    // Gone with the view: a script that outlives the view reaches nothing.
+    QPointer<QWebEnginePage> m_page;
     quint64 m_document = 0;
 };

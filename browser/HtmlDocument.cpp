@@ -1,6 +1,6 @@
 #include "HtmlDocument.h"
 
-THTMLDocument::THTMLDocument(TWebBrowser *view)
+THTMLDocument::THTMLDocument(const TShownPage &view)
     : m_script(view)
 {
 }

@@ -9,7 +9,7 @@
 class THTMLDocument
 {
 public:
-    explicit THTMLDocument(TWebBrowser *view);
+    explicit THTMLDocument(const TShownPage &view);
 
     // The document's window. Throws std::runtime_error when there is none.
     THTMLWindow parentWindow() const;

@@ -174,7 +174,7 @@ std::optional<THTMLDocument> TWebBrowser::Document()
 {
     if (m_documentNumber == 0)
         return std::nullopt;
-    return THTMLDocument(this);
+    return THTMLDocument(*this);
 }
 
 void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)

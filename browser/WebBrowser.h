@@ -8,6 +8,7 @@
 #include "ComObj.h"
 #include "CustomDoc.h"
 #include "HtmlDocument.h"
+#include "ShownPage.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -18,7 +19,7 @@
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 
-class TWebBrowser : public QWebEngineView
+class TWebBrowser : public QWebEngineView, public TShownPage
 {
     Q_OBJECT
 
@@ -49,7 +50,10 @@ public:
     std::optional<THTMLDocument> Document();
 
     // Counts the completed navigations: each shows a new document.
-    quint64 DocumentNumber() const { return m_documentNumber; }
+    quint64 DocumentNumber() const override { return m_documentNumber; }
+
+    QWebEnginePage *EnginePage() const override { return page(); }
+    bool IsDocumentComplete() const override { return m_readyState == READYSTATE_COMPLETE; }
 
     // The document now shown as a COM object, or null before the first page
     // is complete. Its ICustomDoc takes the host UI handler the view asks
