@@ -5,7 +5,7 @@
 // reference to the handler for as long as it is shown.
 
 #include "ComObj.h"
-#include "IEDocHostUIHandler.h"
+#include "DocHostUIHandlerInterface.h"
 
 inline constexpr TGUID IID_ICustomDoc = TGUID::Parse("{3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}");
 

@@ -1,6 +1,6 @@
 #include "DocHostUIHandlerStub.h"
 
-#include "IEDocHostUIHandler.h"
+#include "DocHostUIHandlerInterface.h"
 
 namespace {
 
