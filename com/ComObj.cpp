@@ -1,6 +1,5 @@
 #include "ComObj.h"
 
-#include "ComServ.h"
 #include "Registry.h"
 
 #include <algorithm>
@@ -120,7 +119,7 @@ void *TComObject::GetInterface(const TGUID &iid)
 
 // --- TComObjectFactory -------------------------------------------------------------
 
-TComObjectFactory::TComObjectFactory(TComServer &server, const std::type_info &objectClass, Creator create,
+TComObjectFactory::TComObjectFactory(TComServerObject &server, const std::type_info &objectClass, Creator create,
                                      const TGUID &classId, const QString &className, const QString &description,
                                      TClassInstancing instancing, TThreadingModel threadingModel)
     : m_server(server)
@@ -182,9 +181,22 @@ HRESULT TComObjectFactory::LockServer(bool lock)
     return S_OK;
 }
 
+QString localServerValueOf(const QString &fileName)
+{
+    const bool hasBlank = std::any_of(fileName.begin(), fileName.end(), [](QChar c) { return c.isSpace(); });
+    return hasBlank ? u'"' + fileName + u'"' : fileName;
+}
+
+QString serverFileNameOf(const QString &localServerValue)
+{
+    if (localServerValue.size() >= 2 && localServerValue.startsWith(u'"') && localServerValue.endsWith(u'"'))
+        return localServerValue.sliced(1, localServerValue.size() - 2);
+    return localServerValue;
+}
+
 QString TComObjectFactory::LocalServerKey() const
 {
-    return QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + m_classId.ToString() + u'\\' + TComServer::ServerKey();
+    return QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + m_classId.ToString() + u'\\' + m_server.ServerKey();
 }
 
 void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) const

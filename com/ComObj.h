@@ -203,7 +203,33 @@ private:
 // --- Objects ----------------------------------------------------------------------
 
 class TComObjectFactory;
-class TComServer;
+
+// The executable as a class's LocalServer32 value names it: in double quotes
+// when it holds a blank, so that the blank cannot be taken for the end of the
+// program's name (a Linux path has no short form without blanks).
+QString localServerValueOf(const QString &fileName);
+// The executable a LocalServer32 value names, quoted or not: earlier versions
+// wrote the path as it is, blanks and all.
+QString serverFileNameOf(const QString &localServerValue);
+
+// What a class factory and its objects need of the server that hosts them:
+// the count of objects and locks that keeps it running, and where it is
+// registered. TComServer (ComServ.h) is the program's one; the factories
+// know it only through this.
+class TComServerObject
+{
+public:
+    // Counts an object (or a lock) in or out; returns the count now.
+    virtual int CountObject(bool created) = 0;
+    // The executable's full path and its file name without extension.
+    virtual QString ServerFileName() const = 0;
+    virtual QString ServerName() const = 0;
+    // The key under a class's key that names the server.
+    virtual QString ServerKey() const = 0;
+
+protected:
+    ~TComServerObject() = default;
+};
 
 // The base of the program's COM objects: one reference count, changed
 // atomically, that destroys the object when it drops to zero; an optional
@@ -344,7 +370,7 @@ class TComObjectFactory
 public:
     using Creator = std::function<TComObject *(TComObjectFactory &factory, IUnknown *controller)>;
 
-    TComObjectFactory(TComServer &server, const std::type_info &objectClass, Creator create, const TGUID &classId,
+    TComObjectFactory(TComServerObject &server, const std::type_info &objectClass, Creator create, const TGUID &classId,
                       const QString &className, const QString &description, TClassInstancing instancing,
                       TThreadingModel threadingModel);
     virtual ~TComObjectFactory();
@@ -354,7 +380,7 @@ public:
 
     // A factory for T, which has a constructor (TComObjectFactory &, IUnknown *controller).
     template <class T>
-    static TComObjectFactory *Create(TComServer &server, const TGUID &classId, const QString &className,
+    static TComObjectFactory *Create(TComServerObject &server, const TGUID &classId, const QString &className,
                                      const QString &description, TClassInstancing instancing,
                                      TThreadingModel threadingModel)
     {
@@ -364,7 +390,7 @@ public:
             classId, className, description, instancing, threadingModel);
     }
 
-    TComServer &ComServer() const { return m_server; }
+    TComServerObject &ComServer() const { return m_server; }
     const std::type_info &ComClass() const { return m_objectClass; }
     const TGUID &ClassID() const { return m_classId; }
     const QString &ClassName() const { return m_className; }
@@ -395,7 +421,7 @@ public:
     virtual void UpdateRegistry(TRegistryFile &registry, bool Register) const;
 
 private:
-    TComServer &m_server;
+    TComServerObject &m_server;
     const std::type_info &m_objectClass;
     Creator m_create;
     TGUID m_classId;

@@ -104,19 +104,6 @@ TStartMode startModeOf(const QStringList &arguments)
     return registers ? smRegServer : unregisters ? smUnregServer : smStandalone;
 }
 
-QString localServerValueOf(const QString &fileName)
-{
-    const bool hasBlank = std::any_of(fileName.begin(), fileName.end(), [](QChar c) { return c.isSpace(); });
-    return hasBlank ? u'"' + fileName + u'"' : fileName;
-}
-
-QString serverFileNameOf(const QString &localServerValue)
-{
-    if (localServerValue.size() >= 2 && localServerValue.startsWith(u'"') && localServerValue.endsWith(u'"'))
-        return localServerValue.sliced(1, localServerValue.size() - 2);
-    return localServerValue;
-}
-
 TComServer::TComServer()
 {
     m_idleGraceTimer.setSingleShot(true);

@@ -4,6 +4,8 @@
 // objects it serves, the registration of its classes and their class
 // objects on the session bus.
 
+#include "ComObj.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -32,15 +34,8 @@ TStartMode startModeOf(const QStringList &arguments);
 // switches.
 std::optional<TStartMode> startModeSwitchOf(const QString &argument);
 
-// The executable as a class's LocalServer32 value names it: in double quotes
-// when it holds a blank, so that the blank cannot be taken for the end of the
-// program's name (a Linux path has no short form without blanks).
-QString localServerValueOf(const QString &fileName);
-// The executable a LocalServer32 value names, quoted or not: earlier versions
-// wrote the path as it is, blanks and all.
-QString serverFileNameOf(const QString &localServerValue);
 
-class TComServer : public QObject
+class TComServer : public QObject, public TComServerObject
 {
     Q_OBJECT
 
@@ -67,16 +62,16 @@ public:
     int ObjectCount() const { return m_objectCount.load(); }
     // Counts an object in or out; the last one out ends an automation
     // server.
-    int CountObject(bool created);
+    int CountObject(bool created) override;
 
     // The factories of the server's classes, in the order they were made.
     std::vector<TComObjectFactory *> Factories() const;
 
     // The executable's full path and its file name without extension.
-    QString ServerFileName() const;
-    QString ServerName() const;
+    QString ServerFileName() const override;
+    QString ServerName() const override;
     // The key under a class's key that names the server.
-    static QString ServerKey() { return QStringLiteral("LocalServer32"); }
+    QString ServerKey() const override { return QStringLiteral("LocalServer32"); }
 
     // Writes every class's registration, or removes it, in one rewrite of
     // the registry file. In register mode it also writes the session bus's
