@@ -107,6 +107,9 @@ TStartMode startModeOf(const QStringList &arguments)
 TComServer::TComServer()
 {
     m_idleGraceTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the period is the least a
+    // client gets.
+    m_idleGraceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_idleGraceTimer, &QTimer::timeout, this, &TComServer::idleGracePeriodOver);
 }
 

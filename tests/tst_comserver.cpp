@@ -608,15 +608,16 @@ private slots:
         }
         QProcess program;
         program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
+        // Not at once: a client started with it has the 10 seconds the
+        // README promises to ask, counted once the program handles events,
+        // which is after it started.
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         program.start(programPath(), {QStringLiteral("-Automation")});
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
-        // Not at once: a client started with it has the 10 seconds the
-        // README promises to ask, counted once the program handles events.
-        QElapsedTimer sinceServing;
-        sinceServing.start();
         QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 60000);
-        const qint64 served = sinceServing.elapsed();
-        QVERIFY2(served >= 9800 && served < 30000, qPrintable(QString::number(served)));
+        const qint64 ran = sinceStart.elapsed();
+        QVERIFY2(ran >= 10000 && ran < 30000, qPrintable(QString::number(ran)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(!busNameOwned(ProgramBusName));
