@@ -1,26 +1,21 @@
 // The main window: start-up, the chapter index and its navigation buttons,
 // the view controls, the keyboard and the default error report, through the
-// real page view and the real embedded pages.
+// real page view and the real embedded pages. Its commands are
+// tst_maincommands'.
 
-#include "AboutDialog.h"
 #include "Application.h"
 #include "ComServ.h"
 #include "Cp1252.h"
 #include "CustomDoc.h"
-#include "GotoChapterDialog.h"
-#include "InformationDialog.h"
-#include "IntroductionText.h"
 #include "Main.h"
+#include "MainWindowProbe.h"
 #include "MessageBoxProbe.h"
-#include "ModalAnswer.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
 #include "ShowCommand.h"
-#include "SearchDialog.h"
 #include "SoftHyphenNames.h"
 #include "Startup.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMenu>
@@ -29,167 +24,11 @@
 #include <QSignalSpy>
 #include <QSplitterHandle>
 #include <QStyledItemDelegate>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 #include <functional>
 #include <stdexcept>
 
-namespace {
-
-// A name as the program draws it: the catalogue's soft hyphens shown as
-// hyphens.
-QString drawnName(QString stored)
-{
-    return stored.replace(QChar(0x00AD), u'-');
-}
-
-QString pageAddress(int chapter)
-{
-    return QStringLiteral("res://Velmora.exe/s%1").arg(chapter);
-}
-
-int selectedRow()
-{
-    QTreeWidgetItem *selected = MainForm->ListView1->Selected();
-    return selected ? MainForm->ListView1->indexOfTopLevelItem(selected) : -1;
-}
-
-QStringList requestedAddresses(const QSignalSpy &requests)
-{
-    QStringList addresses;
-    for (const QList<QVariant> &request : requests)
-        addresses.append(request.at(1).toString());
-    return addresses;
-}
-
-void makeHot(TExplorerButton *button)
-{
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(button, &enter);
-}
-
-// Drags the splitter bar as a mouse would: press on the bar, one move to
-// each x (in the splitter's coordinates, where the bar's left edge is the
-// chapter panel's width), release at the last.
-void dragSplitterBar(const QList<int> &barPositions)
-{
-    QSplitterHandle *bar = MainForm->Splitter1->handle(1);
-    const auto send = [bar](QEvent::Type type, int splitterX, Qt::MouseButtons buttons) {
-        const QPoint local = bar->mapFrom(MainForm->Splitter1, QPoint(splitterX, 100));
-        QMouseEvent event(type, local, bar->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(bar, &event);
-    };
-    send(QEvent::MouseButtonPress, bar->x(), Qt::LeftButton);
-    for (int x : barPositions)
-        send(QEvent::MouseMove, x, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, barPositions.last(), Qt::NoButton);
-}
-
-// Where the verse selected in the page shows: the top of its row and the
-// first line of its Arabic, in the view's coordinates, with the view's height
-// and how far the page is scrolled.
-struct VerseInView {
-    double rowTop = -1;
-    double arabicTop = -1;
-    double arabicBottom = -1;
-    double viewHeight = 0;
-    double scrollY = -1;
-};
-
-VerseInView selectedVerseInView(QWebEnginePage *page)
-{
-    const QVariantList answer = evaluateInPage(page, QStringLiteral(R"js((() => {
-        const row = getSelection().getRangeAt(0).startContainer.parentElement.closest('tr');
-        const arabic = document.createRange();
-        arabic.selectNodeContents(row.querySelector('font[face="Courier New" i]'));
-        const lines = [...arabic.getClientRects()].filter(r => r.width > 0);
-        const top = Math.min(...lines.map(r => r.top));
-        const first = lines.find(r => r.top === top);
-        return [row.getBoundingClientRect().top, first.top, first.bottom, innerHeight, scrollY];
-    })())js")).toList();
-    if (answer.size() != 5)
-        return {};
-    return {answer[0].toDouble(), answer[1].toDouble(), answer[2].toDouble(), answer[3].toDouble(), answer[4].toDouble()};
-}
-
-// Checks that the verse selected in the page shows from its first line: its
-// row at the top of the view, or, with pageTop, the page at its top and the
-// verse's first line in view below it.
-bool verseShowsFromItsStart(QWebEnginePage *page, bool pageTop)
-{
-    const VerseInView verse = selectedVerseInView(page);
-    bool shown = verse.arabicTop >= 0 && verse.arabicBottom <= verse.viewHeight;
-    shown = shown && (pageTop ? verse.scrollY == 0 : qAbs(verse.rowTop) < 1);
-    if (!shown)
-        qWarning("row at %g, first Arabic line %g to %g, view %g high, scrolled %g", verse.rowTop, verse.arabicTop,
-                 verse.arabicBottom, verse.viewHeight, verse.scrollY);
-    return shown;
-}
-
-// Presses Goto and answers the dialog: chapter and verse typed and Go
-// pressed, or Cancel when chapter is empty.
-void runGotoCommand(const QString &chapter, const QString &verse)
-{
-    answerModal(GotoChapterDlg, [] { QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton); }, [&] {
-        if (chapter.isEmpty()) {
-            GotoChapterDlg->CancelBtn->click();
-            return;
-        }
-        GotoChapterDlg->ChapterEdit->setText(chapter);
-        GotoChapterDlg->VerseEdit->setText(verse);
-        GotoChapterDlg->GoBtn->click();
-    });
-}
-
-
-// Presses Search and answers the dialog: text searched, then the entry that
-// choose picks from the hits' records selected and Goto pressed, or Cancel
-// when it picks -1. An empty text is Cancel at once, the dialog untouched.
-void runSearchCommand(const QString &text, const std::function<int(std::vector<std::string> &)> &choose)
-{
-    answerModal(SearchDlg, [] { QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton); }, [&] {
-        if (text.isEmpty()) {
-            SearchDlg->CancelBtn->click();
-            return;
-        }
-        SearchDlg->ResetBtn->click();
-        SearchDlg->SearchEdit->setEditText(text);
-        SearchDlg->FindBtn->click();
-        const int hit = choose(SearchDlg->Results);
-        if (hit < 0) {
-            SearchDlg->CancelBtn->click();
-            return;
-        }
-        SearchDlg->ResultListBox->setCurrentRow(hit);
-        SearchDlg->GotoBtn->click();
-    });
-}
-// What the information dialog showed, if it was shown.
-struct InformationShown
-{
-    bool shown = false;
-    QString heading;
-    QString text;
-    QTextCharFormat firstFormat;
-};
-
-// Runs trigger, which may show the information dialog, and closes the
-// dialog with its Close button once it is up.
-InformationShown runInformationCommand(const std::function<void()> &trigger)
-{
-    InformationShown seen;
-    answerModal(InformationDlg, trigger, [&] {
-        seen.shown = true;
-        seen.heading = InformationDlg->SurahLabel->text();
-        seen.text = InformationDlg->RichEdit1->toPlainText();
-        seen.firstFormat = InformationDlg->RichEdit1->document()->firstBlock().begin().fragment().charFormat();
-        InformationDlg->CloseBtn->click();
-    });
-    return seen;
-}
-} // namespace
 
 class TestMainForm : public QObject
 {
@@ -220,28 +59,11 @@ private slots:
     void splitterLimits();
     void toolbarTakesAltLettersBeforeMenus_data();
     void toolbarTakesAltLettersBeforeMenus();
-    void helpWithoutHelpFileShowsNothing();
-    void executeFileBuffers();
     void defaultErrorReport_data();
     void defaultErrorReport();
     void failureInPageCompleteHandlerIsReported();
-    void gotoBringsVerseToTop_data();
-    void gotoBringsVerseToTop();
-    void locateVerseAsksMarkerOfCompletePage();
     void closingLeavesHandlerWithShownDocument();
-    void closingWindowEndsWaitForPage();
-    void searchFillsChapterNamesOnce();
-    void searchGotoBringsHitToTop_data();
-    void searchGotoBringsHitToTop();
-    void searchGotoOfNoChapterWarns_data();
-    void searchGotoOfNoChapterWarns();
-    void informationShowsSelectedChapter_data();
-    void informationShowsSelectedChapter();
-    void informationWithoutIntroductionReports_data();
-    void informationWithoutIntroductionReports();
-    void informationWithoutSelectedRowDoesNothing();
     void pageFollowsIndexAfterSideButtonsOverPage();
-    void aboutLeavesMainWindowAsItWas();
     void minimisedStartShowsOnRestore();
     void rowChosenBeforeTimerStands();
     void showCommandFromSwitches_data();
@@ -839,43 +661,6 @@ void TestMainForm::toolbarTakesAltLettersBeforeMenus()
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
-void TestMainForm::helpWithoutHelpFileShowsNothing()
-{
-    QTemporaryDir empty;
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(empty.path()));
-    const QWidgetList before = QApplication::topLevelWidgets();
-
-    MainForm->HelpBtn->click();
-    MainForm->MainContents->trigger();
-
-    QVERIFY(QDir::setCurrent(previous));
-    QVERIFY(!QApplication::activeModalWidget());
-    for (QWidget *window : QApplication::topLevelWidgets())
-        QVERIFY2(before.contains(window) || !window->isVisible(), qPrintable(window->objectName()));
-    QCOMPARE(ExecuteFile("Help.chm", "text_file", empty.path().toStdString(), SW_SHOWNORMAL), 2);
-}
-
-void TestMainForm::executeFileBuffers()
-{
-    // With no opener on the path, a file that is found and passed on gives
-    // "no program for it" (31); one refused before that gives "not found".
-    QTemporaryDir directory;
-    const std::string fits(79, 'a');
-    const std::string tooLong(80, 'b');
-    for (const std::string &name : {fits, tooLong}) {
-        QFile file(directory.filePath(QString::fromStdString(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "");
-    const int foundAndPassedOn = ExecuteFile(fits, "text_file", directory.path().toStdString(), SW_SHOWNORMAL);
-    const int refused = ExecuteFile(tooLong, "", directory.path().toStdString(), SW_SHOWNORMAL);
-    qputenv("PATH", path);
-    QCOMPARE(foundAndPassedOn, 31);
-    QCOMPARE(refused, 2);
-}
-
 void TestMainForm::defaultErrorReport_data()
 {
     QTest::addColumn<QString>("message");
@@ -922,98 +707,6 @@ void TestMainForm::failureInPageCompleteHandlerIsReported()
     QVERIFY(completed.wait(20000));
 }
 
-void TestMainForm::gotoBringsVerseToTop_data()
-{
-    QTest::addColumn<int>("shownChapter");
-    QTest::addColumn<QString>("chapter");
-    QTest::addColumn<QString>("verse");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("selected"); // empty: nothing selected
-    QTest::addColumn<bool>("loads");
-    QTest::addColumn<bool>("atTop"); // the page at its top
-
-    QTest::newRow("another chapter") << 0 << "2" << "255" << 2 << "[2:255]" << true << false;
-    QTest::newRow("typed with leading zeros") << 0 << "007" << "05" << 7 << "[7:5]" << true << false;
-    // The first verse shows below the chapter's header.
-    QTest::newRow("the first verse, not the tenth") << 3 << "12" << "1" << 12 << "[12:1]" << true << true;
-    QTest::newRow("the first verse, under the invocation") << 0 << "2" << "1" << 2 << "[2:1]" << true << true;
-    QTest::newRow("the first verse, no invocation") << 0 << "9" << "1" << 9 << "[9:1]" << true << true;
-    QTest::newRow("a chapter far down the list") << 0 << "068" << "2" << 68 << "[68:2]" << true << false;
-    QTest::newRow("within the shown chapter") << 2 << "2" << "10" << 2 << "[2:10]" << false << false;
-    QTest::newRow("beyond the chapter's end") << 2 << "1" << "286" << 1 << QString() << true << true;
-    QTest::newRow("beyond the end, shown chapter") << 3 << "3" << "250" << 3 << QString() << false << true;
-    QTest::newRow("cancelled") << 3 << QString() << QString() << 3 << QString() << false << false;
-}
-
-void TestMainForm::gotoBringsVerseToTop()
-{
-    QFETCH(int, shownChapter);
-    QFETCH(QString, chapter);
-    QFETCH(QString, verse);
-    QFETCH(int, row);
-    QFETCH(QString, selected);
-    QFETCH(bool, loads);
-    QFETCH(bool, atTop);
-
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    if (selectedRow() != shownChapter) {
-        MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(shownChapter));
-        QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    }
-    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
-    MainForm->ListView1->setFocus();
-    const int listScroll = MainForm->ListView1->verticalScrollBar()->value();
-    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
-    MessageBoxProbe noMessage;
-
-    runGotoCommand(chapter, verse);
-
-    QCOMPARE(selectedRow(), row);
-    QCOMPARE(MainForm->ListView1->verticalScrollBar()->value(), listScroll);
-    QCOMPARE(requestedAddresses(requests), loads ? QStringList{pageAddress(row)} : QStringList());
-    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
-    QVERIFY(!noMessage.seen);
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
-    if (!selected.isEmpty()) {
-        // The verse's own marker, its verse shown from its first line.
-        QCOMPARE(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
-                     .toString(),
-                 selected);
-        QVERIFY(verseShowsFromItsStart(browser->page(), atTop));
-    }
-    if (atTop)
-        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
-    QCOMPARE(MainForm->focusWidget(), chapter.isEmpty() ? static_cast<QWidget *>(MainForm->ListView1) : MainForm->GotoBtn);
-}
-
-void TestMainForm::locateVerseAsksMarkerOfCompletePage()
-{
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(5));
-    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
-    const quint64 documentBefore = browser->DocumentNumber();
-    MessageBoxProbe noMessage;
-
-    // A marker that cannot be given counts as not found: the page stays
-    // at its top, nothing is said, the button takes the focus.
-    int readyStateWhenAsked = -1;
-    quint64 documentWhenAsked = 0;
-    MainForm->LocateVerse(
-        [&]() -> QString {
-            readyStateWhenAsked = browser->ReadyState();
-            documentWhenAsked = browser->DocumentNumber();
-            throw std::runtime_error("no marker");
-        },
-        MainForm->SearchBtn);
-
-    QCOMPARE(readyStateWhenAsked, int(TWebBrowser::READYSTATE_COMPLETE));
-    QCOMPARE(documentWhenAsked, documentBefore + 1);
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), QString());
-    QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
-    QVERIFY(!noMessage.seen);
-    QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
-}
-
 void TestMainForm::rightClickInPageShowsNoMenu()
 {
     QCOMPARE(shownDocumentHandler(), UIHandler.get());
@@ -1049,299 +742,6 @@ void TestMainForm::closingLeavesHandlerWithShownDocument()
     MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(selectedRow() == 3 ? 4 : 3));
     QTRY_VERIFY_WITH_TIMEOUT(MainForm->WebBrowser_V11->DocumentNumber() > before, 20000);
     QCOMPARE(shownDocumentHandler(), nullptr);
-}
-
-void TestMainForm::closingWindowEndsWaitForPage()
-{
-    QApplication::setQuitOnLastWindowClosed(false);
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(9));
-    QTimer::singleShot(0, MainForm, &QWidget::close);
-    bool asked = false;
-    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[9:1]"); }, MainForm->GotoBtn);
-    QVERIFY(!MainForm->isVisible());
-    QVERIFY(!asked);
-
-    // Shown again, the window waits for its pages as before.
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowActive(MainForm));
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(10));
-    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[10:1]"); }, MainForm->GotoBtn);
-    QVERIFY(asked);
-    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "getSelection().toString()").toString(),
-             QString("[10:1]"));
-}
-
-void TestMainForm::searchFillsChapterNamesOnce()
-{
-    runSearchCommand(QString(), [](const auto &) { return -1; });
-    QCOMPARE(SearchDlg->ChapterNames.size(), std::size_t(115));
-    QCOMPARE(SearchDlg->ChapterCombo->count(), 115);
-    for (int row : {0, 1, 12, 20, 35, 114}) {
-        const QString name = MainForm->ListView1->topLevelItem(row)->text(1);
-        // The names keep the catalogue's bytes; the chapter box shows them
-        // with their hyphens.
-        QCOMPARE(Cp1252::toUnicode(SearchDlg->ChapterNames[std::size_t(row)]), name);
-        QCOMPARE(SearchDlg->ChapterCombo->itemText(row), drawnName(name));
-        QCOMPARE(SearchDlg->ChapterCombo->itemData(row).toString(), name);
-        QVERIFY(!SearchDlg->ChapterCombo->itemText(row).contains(QChar(0x00AD)));
-    }
-    QVERIFY(SearchDlg->ChapterNames[20].find('\xAD') != std::string::npos);
-    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
-
-    // Later uses leave the names and the chosen chapter alone.
-    SearchDlg->ChapterNames[1] = "Kept";
-    SearchDlg->ChapterCombo->setCurrentIndex(3);
-    runSearchCommand(QString(), [](const auto &) { return -1; });
-    QCOMPARE(SearchDlg->ChapterNames[1], std::string("Kept"));
-    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 3);
-    SearchDlg->ChapterNames[1] = Cp1252::fromUnicodeLossy(MainForm->ListView1->topLevelItem(1)->text(1));
-    SearchDlg->ChapterCombo->setCurrentIndex(0);
-}
-
-void TestMainForm::searchGotoBringsHitToTop_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QByteArray>("record"); // the chosen hit's record made this, when given
-    QTest::addColumn<QString>("selected");  // empty: nothing selected
-
-    QTest::newRow("across the separator") << "2|255" << 2 << QByteArray() << "[2:255]";
-    QTest::newRow("the first verse of a chapter") << "12|1|" << 12 << QByteArray() << "[12:1]";
-    QTest::newRow("far down the list") << "68|40|" << 68 << QByteArray() << "[68:40]";
-    // A line that continues the verse before it has text for a verse number.
-    QTest::newRow("a line without a verse number")
-        << "12|1|" << 12 << QByteArray("12|and the second half of it|") << QString();
-    QTest::newRow("cancelled") << "light" << -1 << QByteArray() << QString();
-}
-
-void TestMainForm::searchGotoBringsHitToTop()
-{
-    QFETCH(QString, text);
-    QFETCH(int, row);
-    QFETCH(QByteArray, record);
-    QFETCH(QString, selected);
-
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(3));
-    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
-    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
-    MessageBoxProbe noMessage;
-
-    bool chosen = false;
-    runSearchCommand(text, [&](std::vector<std::string> &records) {
-        for (std::size_t i = 0; row >= 0 && i < records.size(); ++i) {
-            if (ExtractField(records[i], '|', 1) == std::to_string(row)) {
-                chosen = true;
-                if (!record.isEmpty())
-                    records[i] = record.toStdString();
-                return int(i);
-            }
-        }
-        return -1;
-    });
-
-    QVERIFY(!noMessage.seen);
-    if (row < 0) {
-        QCOMPARE(selectedRow(), 3);
-        QCOMPARE(requests.count(), 0);
-        return;
-    }
-    QVERIFY(chosen);
-    QCOMPARE(selectedRow(), row);
-    QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(row)});
-    QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
-    if (selected.isEmpty())
-        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
-    else
-        QVERIFY(verseShowsFromItsStart(browser->page(), selected.endsWith(":1]")));
-    QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
-}
-
-void TestMainForm::searchGotoOfNoChapterWarns_data()
-{
-    QTest::addColumn<QByteArray>("chapterField");
-    QTest::newRow("not a number") << QByteArray("abc");
-    QTest::newRow("no such row") << QByteArray("115");
-    QTest::newRow("negative") << QByteArray("-1");
-}
-
-void TestMainForm::searchGotoOfNoChapterWarns()
-{
-    QFETCH(QByteArray, chapterField);
-
-    const int shown = selectedRow();
-    MessageBoxProbe warning;
-    // The index is trusted; a record with a broken chapter field can only be
-    // made here.
-    runSearchCommand(QStringLiteral("light"), [&](std::vector<std::string> &records) {
-        records[0] = chapterField.toStdString() + "|1|light";
-        return 0;
-    });
-    QTRY_VERIFY(warning.seen);
-    QCOMPARE(warning.title, QString("Warning"));
-    QCOMPARE(warning.text, QString("An error occured while initializing search option."));
-    QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.buttons, QStringList{"OK"});
-    QCOMPARE(selectedRow(), shown);
-    // The dialog keeps its hits for the next use.
-    QVERIFY(!SearchDlg->Results.empty());
-    QVERIFY(SearchDlg->GotoBtn->isEnabled());
-}
-
-void TestMainForm::informationShowsSelectedChapter_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<bool>("fromMenu");
-
-    QTest::newRow("row 7 from the toolbar") << 7 << false;
-    QTest::newRow("row 7 from the menu") << 7 << true;
-    QTest::newRow("the home row") << 0 << true;
-    QTest::newRow("a name ending in a blank") << 1 << false;
-    QTest::newRow("a name with a soft hyphen") << 20 << false;
-    QTest::newRow("a soft hyphen and a blank") << 32 << true;
-}
-
-void TestMainForm::informationShowsSelectedChapter()
-{
-    QFETCH(int, row);
-    QFETCH(bool, fromMenu);
-
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
-    MainForm->ListView1->SelectRow(item);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
-    makeHot(MainForm->InformationBtn);
-
-    const InformationShown seen = runInformationCommand([&] {
-        if (fromMenu)
-            MainForm->MainInformation->trigger();
-        else
-            QTest::mouseClick(MainForm->InformationBtn, Qt::LeftButton);
-    });
-
-    QVERIFY(seen.shown);
-    // The Arabic-name column as the row holds it, a soft hyphen drawn as a
-    // hyphen.
-    QCOMPARE(seen.heading, drawnName(item->text(1)));
-    if (row == 1)
-        QVERIFY(seen.heading.endsWith(u' '));
-    QCOMPARE(seen.text, introductionText(QString::number(row)));
-    if (row == 7)
-        QVERIFY(seen.text.startsWith(QStringLiteral("Name\n")));
-    if (row == 0)
-        QVERIFY(seen.text.contains(QStringLiteral("Introduction\n")));
-    QCOMPARE(seen.firstFormat.fontWeight(), int(QFont::Bold));
-    QVERIFY(seen.firstFormat.fontUnderline());
-    QCOMPARE(seen.firstFormat.foreground().color(), QColor(128, 128, 0));
-
-    QVERIFY(!MainForm->InformationBtn->IsHot());
-    QCOMPARE(selectedRow(), row);
-    QCOMPARE(requests.count(), 0);
-}
-
-void TestMainForm::informationWithoutIntroductionReports_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::newRow("a name ending in a blank") << 1;
-    QTest::newRow("a name with a soft hyphen") << 20;
-}
-
-void TestMainForm::informationWithoutIntroductionReports()
-{
-    QFETCH(int, row);
-    QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
-    MainForm->ListView1->SelectRow(item);
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    // A chapter number without an introduction, without the page request
-    // that a changed row would otherwise raise.
-    {
-        const QSignalBlocker quiet(MainForm->ListView1);
-        item->setText(0, QStringLiteral("999"));
-    }
-    makeHot(MainForm->InformationBtn);
-
-    MessageBoxProbe message;
-    const InformationShown seen =
-        runInformationCommand([] { QTest::mouseClick(MainForm->InformationBtn, Qt::LeftButton); });
-    {
-        const QSignalBlocker quiet(MainForm->ListView1);
-        item->setText(0, QString::number(row));
-    }
-
-    QVERIFY(!seen.shown);
-    QVERIFY(message.seen);
-    QCOMPARE(message.title, QString("Information"));
-    // The message names the chapter with the catalogue's own text.
-    QCOMPARE(message.text, QStringLiteral("Failed to display information for surah : ") + item->text(1));
-    if (row == 1)
-        QVERIFY(message.text.endsWith(u' '));
-    else
-        QVERIFY(message.text.contains(QChar(0x00AD)));
-    QCOMPARE(message.icon, QMessageBox::Information);
-    QCOMPARE(message.buttons, QStringList{"OK"});
-    QCOMPARE(selectedRow(), row);
-}
-
-void TestMainForm::informationWithoutSelectedRowDoesNothing()
-{
-    QTreeWidgetItem *item = MainForm->ListView1->Selected();
-    QVERIFY(item);
-    {
-        const QSignalBlocker quiet(MainForm->ListView1);
-        item->setSelected(false);
-    }
-    QVERIFY(!MainForm->ListView1->Selected());
-
-    MessageBoxProbe noMessage;
-    const InformationShown seen = runInformationCommand([] { MainForm->MainInformation->trigger(); });
-    QCoreApplication::processEvents();
-    {
-        const QSignalBlocker quiet(MainForm->ListView1);
-        item->setSelected(true);
-    }
-    QVERIFY(!seen.shown);
-    QVERIFY(!noMessage.seen);
-}
-
-void TestMainForm::aboutLeavesMainWindowAsItWas()
-{
-    TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(4));
-    QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
-    makeHot(MainForm->HelpBtn);
-
-    bool shown = false;
-    QPoint centre;
-    QWidget *focus = nullptr;
-    bool openAfterEsc = false;
-    bool closedByEnter = false;
-    answerModal(AboutDlg, [] { MainForm->MainAbout->trigger(); }, [&] {
-        shown = true;
-        centre = AboutDlg->frameGeometry().center();
-        focus = QApplication::focusWidget();
-        QTest::keyClick(AboutDlg, Qt::Key_Escape);
-        openAfterEsc = AboutDlg->isVisible();
-        QTest::keyClick(AboutDlg, Qt::Key_Return);
-        closedByEnter = !AboutDlg->isVisible();
-        AboutDlg->reject(); // closed in any case, so that a failure cannot hang the test
-    });
-
-    QVERIFY(shown);
-    QCOMPARE(centre, AboutDlg->screen()->availableGeometry().center());
-    QCOMPARE(focus, AboutDlg->OKBtn);
-    QVERIFY(openAfterEsc);
-    QVERIFY(closedByEnter);
-    QVERIFY(!AboutDlg->isVisible());
-    QCOMPARE(selectedRow(), 4);
-    QCOMPARE(requests.count(), 0);
-    QCOMPARE(browser->url(), QUrl(pageAddress(4)));
-    QVERIFY(MainForm->HelpBtn->IsHot());
-    MainForm->HelpBtn->ClearHotState();
 }
 
 void TestMainForm::minimisedStartShowsOnRestore()
