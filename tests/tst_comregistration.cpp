@@ -1,0 +1,441 @@
+// The start switches and the class registration written to the user's data
+// folder, with the objects a server counts checked after each test.
+
+#include "ComTesting.h"
+
+class TestComRegistration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // Start switches
+    void startMode_data();
+    void startMode();
+    void localServerValue_data();
+    void localServerValue();
+    void serverFileNameReadsBothForms_data();
+    void serverFileNameReadsBothForms();
+
+    // Registration
+    void registration();
+    void registrationAtStartup_data();
+    void registrationAtStartup();
+    void registrationFailures_data();
+    void registrationFailures();
+    void unregisterBesideOtherKeys_data();
+    void unregisterBesideOtherKeys();
+    void registrationLeftConsistent_data();
+    void registrationLeftConsistent();
+};
+
+void TestComRegistration::init()
+{
+    TCounter::Created = 0;
+    TCounter::Destroyed = 0;
+}
+
+void TestComRegistration::cleanup()
+{
+    // Every object a test made went again, and only once.
+    QCOMPARE(TCounter::Destroyed, TCounter::Created);
+}
+
+void TestComRegistration::startMode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<TStartMode>("expected");
+
+    const QString program = QStringLiteral("velmora");
+    const struct
+    {
+        QString word;
+        TStartMode mode;
+    } switches[] = {
+        {QStringLiteral("Automation"), smAutomation},
+        {QStringLiteral("Embedding"), smAutomation},
+        {QStringLiteral("RegServer"), smRegServer},
+        {QStringLiteral("UnregServer"), smUnregServer},
+    };
+    for (const auto &[word, mode] : switches) {
+        for (const QChar prefix : {u'/', u'-'}) {
+            for (const QString &spelling : {word.toUpper(), word.toLower(), word}) {
+                const QString argument = prefix + spelling;
+                QTest::addRow("%s", qPrintable(argument)) << QStringList{program, argument} << mode;
+            }
+        }
+    }
+
+    QTest::newRow("no arguments at all") << QStringList() << smStandalone;
+    QTest::newRow("program name only") << QStringList{program} << smStandalone;
+    QTest::newRow("a book by its full path") << QStringList{program, QStringLiteral("/home/reader/book.chm")}
+                                             << smStandalone;
+    QTest::newRow("switch after a book") << QStringList{program, QStringLiteral("book.chm"), QStringLiteral("/Embedding")}
+                                         << smAutomation;
+
+    QTest::newRow("-regserver -embedding")
+        << QStringList{program, QStringLiteral("-regserver"), QStringLiteral("-embedding")} << smAutomation;
+    QTest::newRow("-embedding -regserver")
+        << QStringList{program, QStringLiteral("-embedding"), QStringLiteral("-regserver")} << smAutomation;
+    QTest::newRow("/unregserver -automation")
+        << QStringList{program, QStringLiteral("/unregserver"), QStringLiteral("-automation")} << smAutomation;
+    QTest::newRow("-unregserver /regserver")
+        << QStringList{program, QStringLiteral("-unregserver"), QStringLiteral("/regserver")} << smRegServer;
+
+    QTest::newRow("--regserver") << QStringList{program, QStringLiteral("--regserver")} << smStandalone;
+    QTest::newRow("regserver") << QStringList{program, QStringLiteral("regserver")} << smStandalone;
+    QTest::newRow("-regserver2") << QStringList{program, QStringLiteral("-regserver2")} << smStandalone;
+    QTest::newRow("-reg") << QStringList{program, QStringLiteral("-reg")} << smStandalone;
+    QTest::newRow("-") << QStringList{program, QStringLiteral("-")} << smStandalone;
+    QTest::newRow("/") << QStringList{program, QStringLiteral("/")} << smStandalone;
+    QTest::newRow("blank before") << QStringList{program, QStringLiteral(" -regserver")} << smStandalone;
+    QTest::newRow("blank after") << QStringList{program, QStringLiteral("-regserver ")} << smStandalone;
+    QTest::newRow("program named -regserver") << QStringList{QStringLiteral("-regserver")} << smStandalone;
+    QTest::newRow("program named /embedding, -unregserver")
+        << QStringList{QStringLiteral("/embedding"), QStringLiteral("-unregserver")} << smUnregServer;
+}
+
+void TestComRegistration::startMode()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(TStartMode, expected);
+    QCOMPARE(startModeOf(arguments), expected);
+}
+
+void TestComRegistration::localServerValue_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain path") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
+    QTest::newRow("blank in a folder") << QStringLiteral("/home/reader/My Programs/velmora")
+                                       << QStringLiteral("\"/home/reader/My Programs/velmora\"");
+    QTest::newRow("blank in the name") << QStringLiteral("/opt/velmora reader") << QStringLiteral("\"/opt/velmora reader\"");
+    QTest::newRow("quote without blank") << QStringLiteral("/opt/Velmora's/velmora") << QStringLiteral("/opt/Velmora's/velmora");
+}
+
+void TestComRegistration::localServerValue()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    QCOMPARE(localServerValueOf(fileName), expected);
+    QCOMPARE(serverFileNameOf(localServerValueOf(fileName)), fileName);
+}
+
+void TestComRegistration::serverFileNameReadsBothForms_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
+    QTest::newRow("quoted") << QStringLiteral("\"/opt/My Programs/velmora\"") << QStringLiteral("/opt/My Programs/velmora");
+    QTest::newRow("quoted without need") << QStringLiteral("\"/usr/bin/velmora\"") << QStringLiteral("/usr/bin/velmora");
+    // As earlier versions wrote it.
+    QTest::newRow("blank, not quoted") << QStringLiteral("/opt/My Programs/velmora")
+                                       << QStringLiteral("/opt/My Programs/velmora");
+    QTest::newRow("quote in a quoted path") << QStringLiteral("\"/opt/\"My\" Programs/velmora\"")
+                                            << QStringLiteral("/opt/\"My\" Programs/velmora");
+    QTest::newRow("a lone quote") << QStringLiteral("\"") << QStringLiteral("\"");
+}
+
+void TestComRegistration::serverFileNameReadsBothForms()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(serverFileNameOf(value), expected);
+}
+
+void TestComRegistration::registration()
+{
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+
+    const QString registryName = classesRootFileName();
+    QCOMPARE(registryName, QDir(dataHome.path()).filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
+    QVERIFY(writeFile(registryName, OtherKeys));
+    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    QVERIFY2(serviceName.startsWith(dataHome.path() + u'/'), qPrintable(serviceName));
+
+    const QString progId = handlerProgId();
+    const QString progIdKey = QStringLiteral("HKEY_CLASSES_ROOT\\") + progId;
+    const QString registered = QString::fromUtf8(OtherKeys) + keyText(ClassKey, DescriptionText)
+        + keyText(ClassKey + QStringLiteral("\\LocalServer32"), QCoreApplication::applicationFilePath())
+        + keyText(ClassKey + QStringLiteral("\\ProgID"), progId) + keyText(progIdKey, DescriptionText)
+        + keyText(progIdKey + QStringLiteral("\\Clsid"), ClassIdText);
+
+    ComServer().SetStartMode(smRegServer);
+    TInitialized answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(!answer.result);
+    const QString afterOnce = readText(registryName);
+    QCOMPARE(keysOf(afterOnce), keysOf(registered));
+
+    const QStringList service = readText(serviceName).split(u'\n');
+    QVERIFY2(service.contains(QStringLiteral("Name=") + progId), qPrintable(service.join(u'|')));
+    const auto exec = std::find_if(service.begin(), service.end(),
+                                   [](const QString &line) { return line.startsWith(QStringLiteral("Exec=")); });
+    QVERIFY2(exec != service.end(), qPrintable(service.join(u'|')));
+    QVERIFY2(exec->endsWith(QStringLiteral(" -Embedding")), qPrintable(*exec));
+    QVERIFY2(exec->contains(QCoreApplication::applicationFilePath()), qPrintable(*exec));
+
+    // Registering again changes nothing.
+    answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(!answer.result);
+    QCOMPARE(readText(registryName), afterOnce);
+    QVERIFY(QFile::exists(serviceName));
+
+    // Unregistering takes away what registering wrote, and only that.
+    ComServer().SetStartMode(smUnregServer);
+    answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(!answer.result);
+    QCOMPARE(readText(registryName), QString::fromUtf8(OtherKeys));
+    QVERIFY(!QFile::exists(serviceName));
+
+    answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QCOMPARE(readText(registryName), QString::fromUtf8(OtherKeys));
+
+    // A service file left after the registry file was deleted by hand goes
+    // when unregistering all the same.
+    ComServer().SetStartMode(smRegServer);
+    answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(QFile::exists(serviceName));
+    QVERIFY(QFile::remove(registryName));
+    ComServer().SetStartMode(smUnregServer);
+    answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(!answer.result);
+    QVERIFY(!QFile::exists(serviceName));
+}
+
+void TestComRegistration::registrationAtStartup_data()
+{
+    QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<bool>("registeredBefore");
+
+    QTest::newRow("standalone") << smStandalone << false;
+    QTest::newRow("automation") << smAutomation << false;
+    // Registered with -RegServer when the program was elsewhere.
+    QTest::newRow("standalone, registered for the bus") << smStandalone << true;
+    QTest::newRow("automation, registered for the bus") << smAutomation << true;
+}
+
+void TestComRegistration::registrationAtStartup()
+{
+    QFETCH(TStartMode, mode);
+    QFETCH(bool, registeredBefore);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    if (registeredBefore)
+        QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), QStringLiteral("/opt/old/velmora"))));
+
+    ComServer().SetStartMode(mode);
+    const TInitialized answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    QVERIFY(answer.result);
+
+    // The program keeps its registration up to date whenever it runs ...
+    TRegistryFile registry(classesRootFileName());
+    registry.Load();
+    QCOMPARE(registry.String(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
+    QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
+             QCoreApplication::applicationFilePath());
+    // ... but only asks the bus to start it when told to register; once
+    // told, the bus starts it where it is now.
+    if (registeredBefore)
+        QCOMPARE(readText(serviceName).toUtf8(), serviceText(handlerProgId(), QCoreApplication::applicationFilePath()));
+    else
+        QVERIFY(!QFile::exists(serviceName));
+}
+
+void TestComRegistration::registrationFailures_data()
+{
+    QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<TUnwritable>("place");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QString>("error");
+
+    const QString creating = QStringLiteral("Error creating system registry entry");
+    const QString removing = QStringLiteral("Error removing system registry entry");
+    const TUnwritable belowFile = TUnwritable::DataHomeBelowFile;
+    const TUnwritable otherKind = TUnwritable::FileOfOtherKind;
+
+    QTest::newRow("standalone, data home below a file") << smStandalone << belowFile << true << QString();
+    QTest::newRow("automation, data home below a file") << smAutomation << belowFile << true << QString();
+    QTest::newRow("register, data home below a file") << smRegServer << belowFile << false << creating;
+    // No registry file: nothing to remove, so nothing fails.
+    QTest::newRow("unregister, data home below a file") << smUnregServer << belowFile << false << QString();
+    QTest::newRow("standalone, file of another kind") << smStandalone << otherKind << true << QString();
+    QTest::newRow("register, file of another kind") << smRegServer << otherKind << false << creating;
+    QTest::newRow("unregister, file of another kind") << smUnregServer << otherKind << false << removing;
+}
+
+void TestComRegistration::registrationFailures()
+{
+    QFETCH(TStartMode, mode);
+    QFETCH(TUnwritable, place);
+    QFETCH(bool, expected);
+    QFETCH(QString, error);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Where nothing can be made: below a regular file.
+    const QString plainFile = folder.filePath(QStringLiteral("plain"));
+    QVERIFY(writeFile(plainFile, "not a folder\n"));
+    const TDataHome dataHomeScope(place == TUnwritable::DataHomeBelowFile ? plainFile + QStringLiteral("/data")
+                                                                          : folder.path());
+    const TServerReset serverReset;
+    // A registry file the program must not overwrite.
+    const QByteArray otherKind = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n";
+    if (place == TUnwritable::FileOfOtherKind)
+        QVERIFY(writeFile(classesRootFileName(), otherKind));
+
+    ComServer().SetStartMode(mode);
+    const TInitialized answer = initializeServer();
+    QCOMPARE(answer.error.value_or(QString()), error);
+    if (error.isEmpty())
+        QCOMPARE(answer.result, expected);
+    QCOMPARE(ComServer().StartMode(), mode);
+    if (place == TUnwritable::FileOfOtherKind) {
+        QFile registry(classesRootFileName());
+        QVERIFY(registry.open(QIODevice::ReadOnly));
+        QCOMPARE(registry.readAll(), otherKind);
+    }
+    QVERIFY(!QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+}
+
+void TestComRegistration::unregisterBesideOtherKeys_data()
+{
+    QTest::addColumn<QString>("otherKey");
+
+    QTest::newRow("below the class key") << ClassKey + QStringLiteral("\\Implemented Categories");
+    QTest::newRow("below the server key") << ClassKey + QStringLiteral("\\LocalServer32\\Options");
+    QTest::newRow("below the program identifier") << QStringLiteral("HKEY_CLASSES_ROOT\\") + handlerProgId()
+            + QStringLiteral("\\CurVer");
+}
+
+void TestComRegistration::unregisterBesideOtherKeys()
+{
+    QFETCH(QString, otherKey);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    ComServer().SetStartMode(smRegServer);
+    TInitialized answer = initializeServer();
+    QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
+    // Another program keeps a key of its own below one of ours.
+    TRegistryFile registry(classesRootFileName());
+    registry.Load();
+    registry.SetString(otherKey, QString(), QStringLiteral("someone else's"));
+    registry.Save();
+    const QString before = readText(classesRootFileName());
+
+    // The key cannot go, and with it the registration stays: said so, and
+    // left whole, the bus's part too.
+    ComServer().SetStartMode(smUnregServer);
+    answer = initializeServer();
+    QCOMPARE(answer.error.value_or(QString()), QStringLiteral("Error removing system registry entry"));
+    QCOMPARE(readText(classesRootFileName()), before);
+    QVERIFY(QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+}
+
+void TestComRegistration::registrationLeftConsistent_data()
+{
+    QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<bool>("registeredBefore");
+    QTest::addColumn<THalfWay>("stop");
+    QTest::addColumn<QString>("error");
+
+    const QString creating = QStringLiteral("Error creating system registry entry");
+    const QString removing = QStringLiteral("Error removing system registry entry");
+    QTest::newRow("register, no folder for the service file")
+        << smRegServer << false << THalfWay::ServiceFolderBlocked << creating;
+    QTest::newRow("register, no room for the registry file")
+        << smRegServer << false << THalfWay::DiskFullForRegistry << creating;
+    QTest::newRow("register over an earlier registration, no room for the registry file")
+        << smRegServer << true << THalfWay::DiskFullForRegistry << creating;
+    QTest::newRow("unregister, the service file cannot go")
+        << smUnregServer << true << THalfWay::ServiceFileBlocked << removing;
+    // A normal start goes on; the bus and the registry still agree.
+    QTest::newRow("standalone, the service file cannot be refreshed")
+        << smStandalone << true << THalfWay::ServiceFileBlocked << QString();
+    QTest::newRow("standalone, no room for the registry file")
+        << smStandalone << true << THalfWay::DiskFullForRegistry << QString();
+}
+
+void TestComRegistration::registrationLeftConsistent()
+{
+    QFETCH(TStartMode, mode);
+    QFETCH(bool, registeredBefore);
+    QFETCH(THalfWay, stop);
+    QFETCH(QString, error);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    const QString registryName = classesRootFileName();
+    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    const QString programName = QCoreApplication::applicationFilePath();
+
+    QVERIFY(writeFile(registryName, OtherKeys));
+    if (registeredBefore) {
+        // Registered with -RegServer when the program was elsewhere.
+        TRegistryFile registry(registryName);
+        registry.Load();
+        const QString oldPlace = QStringLiteral("/opt/old/velmora");
+        registry.SetString(ClassKey, QString(), DescriptionText);
+        registry.SetString(ClassKey + QStringLiteral("\\LocalServer32"), QString(), oldPlace);
+        registry.Save();
+        QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), oldPlace)));
+    }
+    const QByteArray registryBefore = readText(registryName).toUtf8();
+    const std::optional<QByteArray> serviceBefore =
+        QFile::exists(serviceName) ? std::optional(readText(serviceName).toUtf8()) : std::nullopt;
+    if (stop == THalfWay::ServiceFolderBlocked)
+        QVERIFY(writeFile(QFileInfo(serviceName).path(), "not a folder\n"));
+    if (stop == THalfWay::ServiceFileBlocked) {
+        QVERIFY(QFile::remove(serviceName));
+        QVERIFY(writeFile(serviceName + QStringLiteral("/kept"), "not a service file\n"));
+    }
+
+    ComServer().SetStartMode(mode);
+    TInitialized answer;
+    if (stop == THalfWay::DiskFullForRegistry) {
+        // The service file fits; the registry file, which names the program
+        // and much more, does not.
+        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), programName).size()));
+        answer = initializeServer();
+    } else {
+        answer = initializeServer();
+    }
+    QCOMPARE(answer.error.value_or(QString()), error);
+    if (error.isEmpty())
+        QVERIFY(answer.result);
+
+    // Neither file tells of a change that did not happen.
+    QCOMPARE(readText(registryName).toUtf8(), registryBefore);
+    if (stop == THalfWay::ServiceFileBlocked)
+        QCOMPARE(readText(serviceName + QStringLiteral("/kept")), QStringLiteral("not a service file\n"));
+    else if (serviceBefore)
+        QCOMPARE(readText(serviceName).toUtf8(), *serviceBefore);
+    else
+        QVERIFY(!QFileInfo(serviceName).isFile());
+}
+
+QTEST_GUILESS_MAIN(TestComRegistration)
+
+#include "tst_comregistration.moc"
