@@ -16,6 +16,7 @@
 #include "SoftHyphenNames.h"
 #include "Startup.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMenu>
@@ -274,6 +275,9 @@ void TestMainForm::layoutAsStored()
     QCOMPARE(MainForm->ViewPanel->x(), 304);
     QCOMPARE(MainForm->ChapterTopPanel->height(), 24);
     QCOMPARE(MainForm->CloseChapterBtn->geometry(), QRect(281, 3, 19, 17));
+    // Read aloud by what it does, not by its caption "X" (the README's name).
+    QCOMPARE(QAccessible::queryAccessibleInterface(MainForm->CloseChapterBtn)->text(QAccessible::Name),
+             QString("Close index"));
     QCOMPARE(MainForm->ListView1->columnWidth(0), 50);
 
     struct Expected { TExplorerButton *button; const char *caption; int left; int width; };

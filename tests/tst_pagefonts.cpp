@@ -184,7 +184,9 @@ private slots:
                                      .arg(use.firstPage);
             QTest::newRow(qPrintable(name))
                 << uint(codePoint) << QString(arabic ? "Courier New" : "Verdana")
-                << QString(arabic ? pageArabicFamily : pageLatinFamily);
+                // The faces the README promises, written out here rather
+                // than taken from the program.
+                << QString(arabic ? "Scheherazade" : "DejaVu Sans");
         }
     }
 

@@ -166,6 +166,26 @@ private slots:
                                 .arg(last.left).arg(lines.last().last().left)));
     }
 
+    void arabicIsDrawnInScheherazade()
+    {
+        showPage(1);
+        // The engine's own choice of face, seen through the widths it
+        // measures: the pages' "Courier New" is Scheherazade, not Amiri (also
+        // installed) nor the engine's default.
+        const auto width = [this](const char *family) {
+            return evaluate(QStringLiteral("(() => { const c = document.createElement('canvas').getContext('2d');"
+                                           " c.font = \"24px %1\"; return c.measureText('\u0628\u0650\u0633\u0652\u0645\u0650"
+                                           " \u0671\u0644\u0644\u0651\u064E\u0647\u0650').width; })()")
+                                .arg(QLatin1String(family)))
+                .toDouble();
+        };
+        const double scheherazade = width("Scheherazade");
+        QVERIFY(scheherazade > 0);
+        QCOMPARE(width("'Courier New'"), scheherazade);
+        QVERIFY(width("Amiri") != scheherazade);
+        QVERIFY(width("serif") != scheherazade);
+    }
+
     void bandIsWholeAtAnyWidthAndZoom_data()
     {
         QTest::addColumn<int>("width");
