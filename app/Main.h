@@ -63,10 +63,10 @@ public:
     // until the page is complete, scrolls it to its top, then finds the text
     // that marker returns in the page's text, selects it and scrolls the
     // verse's row to the top of the view (the first verse of a chapter
-    // shows below the page's top, where the view holds both). While an assistive technology is active, the
-    // verse's row also becomes the page's focused element, which is what a
-    // screen reader follows in the page. marker is called once, only when the page is
-    // complete; a failure in it or in the page counts as not found. button
+    // shows below the page's top, where the view holds both). While an
+    // assistive technology is active, the verse's row also becomes the
+    // page's focused element, which is what a screen reader follows in the
+    // page. marker is called once, only when the page is complete; a failure in it or in the page counts as not found. button
     // takes the focus in every case, unless the window was closed during
     // the wait.
     void LocateVerse(const std::function<QString()> &marker, TExplorerButton *button);

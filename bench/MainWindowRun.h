@@ -18,6 +18,16 @@ inline void waitForCompletePage()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// Clicks a row of the index as a user would, and waits until its page is
+// complete.
+inline void clickRowAndWait(int row)
+{
+    TListView *list = MainForm->ListView1;
+    const QRect rowArea = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowArea.center());
+    waitForCompletePage();
+}
+
 // Creates and shows the windows, and returns once the start-up timer has
 // selected the home row and its page is complete, so that nothing of the
 // start-up runs inside a timed iteration.

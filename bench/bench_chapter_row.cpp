@@ -4,18 +4,6 @@
 
 #include "MainWindowRun.h"
 
-namespace {
-
-void clickRowAndWait(int row)
-{
-    TListView *list = MainForm->ListView1;
-    const QRect rowArea = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowArea.center());
-    waitForCompletePage();
-}
-
-} // namespace
-
 static void clickChapter2Row(benchmark::State &state)
 {
     for (auto _ : state) {

@@ -67,14 +67,6 @@ private:
     bool m_loaded = false;
 };
 
-void clickRowAndWait(int row)
-{
-    TListView *list = MainForm->ListView1;
-    const QRect rowArea = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowArea.center());
-    waitForCompletePage();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])

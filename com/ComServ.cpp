@@ -218,8 +218,7 @@ void TComServer::UpdateRegistry(bool Register)
         // Asked to register or unregister, the program may wait a while for
         // another writer of the registry; a start that shows the window
         // waits only briefly, and registers at its next start instead.
-        const bool registerOnly = m_startMode == smRegServer || m_startMode == smUnregServer;
-        const std::chrono::milliseconds lockWait = registerOnly ? TRegistryFile::DefaultLockWait : StartLockWait;
+        const std::chrono::milliseconds lockWait = registersOnly() ? TRegistryFile::DefaultLockWait : StartLockWait;
         // Each file is replaced whole, but not both at once. What is written
         // first is what can surely be taken back: new service files (a
         // removal needs no room on a full disk), then the registry file;
@@ -257,7 +256,7 @@ void TComServer::UpdateRegistry(bool Register)
 
 bool TComServer::Initialize()
 {
-    const bool registerOnly = m_startMode == smRegServer || m_startMode == smUnregServer;
+    const bool registerOnly = registersOnly();
     try {
         UpdateRegistry(m_startMode != smUnregServer);
     } catch (const EOleRegistrationError &failure) {

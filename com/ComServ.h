@@ -107,6 +107,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Started only to register or unregister: no window follows.
+    bool registersOnly() const { return m_startMode == smRegServer || m_startMode == smUnregServer; }
     void LastReleased();
     void idleGracePeriodOver();
     void stopWaitingForFirstObject();

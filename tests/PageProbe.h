@@ -5,7 +5,10 @@
 // world, beside the page's, as the program's document calls do: the pages'
 // own world runs no script.
 
+#include "WebBrowser.h"
+
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -25,4 +28,12 @@ inline QVariant evaluateInPage(QWebEnginePage *page, const QString &script, int 
     if (!answered)
         loop.exec();
     return answered ? result : QVariant(QStringLiteral("<no answer from the page>"));
+}
+
+// Shows a page in view, by its number (0 is the home page), and waits until
+// it is complete.
+inline void showPageNumber(TWebBrowser &view, int number)
+{
+    view.Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(number));
+    QTRY_COMPARE_WITH_TIMEOUT(view.ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
 }

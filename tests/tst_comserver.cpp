@@ -213,6 +213,15 @@ bool pageEngineStarted(qint64 pid)
     return false;
 }
 
+// Kills a program started for a test and waits until its class object has
+// left the bus with it.
+void endProgram(QProcess &program)
+{
+    program.kill();
+    program.waitForFinished();
+    QTRY_VERIFY(!busNameOwned(ProgramBusName));
+}
+
 // The lines of text that mention what.
 QList<QByteArray> linesAbout(const QByteArray &text, const char *what)
 {
@@ -351,9 +360,7 @@ private slots:
         QCOMPARE(aboutRegistration.size(), 1);
         QVERIFY2(aboutRegistration.first().startsWith("velmora: the class registration was not written: Cannot write"),
                  aboutRegistration.first().constData());
-        program.kill();
-        program.waitForFinished();
-        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+        endProgram(program);
     }
 
     void startIsNotHeldUpFromOutside_data()
@@ -439,9 +446,7 @@ private slots:
         const QFileInfo after(registryFile);
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.size(), before.size());
-        program.kill();
-        program.waitForFinished();
-        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+        endProgram(program);
     }
 
     // A write of the service file killed before its rename left its
@@ -463,9 +468,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 30000);
         QVERIFY(!QFile::exists(temporary));
         QVERIFY(!QFile::exists(serviceFileIn(dataHome.path())));
-        program.kill();
-        program.waitForFinished();
-        QTRY_VERIFY(!busNameOwned(ProgramBusName));
+        endProgram(program);
     }
 
     // Removing fails while another program keeps a key of its own below

@@ -494,11 +494,7 @@ private slots:
 private:
     QVariant evaluate(const QString &script) { return evaluateInPage(m_browser->page(), script); }
 
-    void showPage(int chapter)
-    {
-        m_browser->Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(chapter));
-        QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    }
+    void showPage(int chapter) { showPageNumber(*m_browser, chapter); }
 
     TWebBrowser *m_browser = nullptr;
 };

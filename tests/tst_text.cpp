@@ -136,8 +136,14 @@ private slots:
             ::integerValue(text);
             QFAIL("a text that is no number was read as one");
         } catch (const std::invalid_argument &error) {
-            QCOMPARE(QByteArray(error.what()),
-                     QByteArray::fromStdString(Cp1252::fromUnicodeLossy(QString("'%1' is not a valid integer value").arg(text))));
+            // The text quoted, a question mark for each character the code
+            // page lacks.
+            QString quoted = text;
+            for (QChar &c : quoted) {
+                if (c.unicode() > 0xFF)
+                    c = u'?';
+            }
+            QCOMPARE(QString::fromLatin1(error.what()), "'" + quoted + "' is not a valid integer value");
         }
     }
 };
