@@ -5,7 +5,6 @@
 #include "ComServ.h"
 #include "Cp1252.h"
 #include "CustomDoc.h"
-#include "DisplayText.h"
 #include "ErrorReport.h"
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
@@ -346,16 +345,10 @@ void TMainForm::SearchBtnClick(QObject *)
         SearchDlg->GotoRequested = false;
         if (SearchDlg->ChapterNames.empty()) {
             // Once only: later uses keep the names and the chosen chapter.
+            std::vector<std::string> names;
             for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
-                SearchDlg->ChapterNames.push_back(Cp1252::fromUnicodeLossy(ListView1->topLevelItem(row)->text(1)));
-            // The box shows each name as drawn elsewhere and keeps the
-            // catalogue's text with it.
-            SearchDlg->ChapterCombo->clear();
-            for (const std::string &name : SearchDlg->ChapterNames) {
-                const QString text = Cp1252::toUnicode(name);
-                SearchDlg->ChapterCombo->addItem(withVisibleSoftHyphens(text), text);
-            }
-            SearchDlg->ChapterCombo->setCurrentIndex(0);
+                names.push_back(Cp1252::fromUnicodeLossy(ListView1->topLevelItem(row)->text(1)));
+            SearchDlg->SetChapterNames(std::move(names));
         }
         SearchDlg->exec();
         SearchBtn->ClearHotState();

@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     SearchDlg = new TSearchDlg;
     ViewVerseDlg = new TViewVerseDlg(SearchDlg);
-    for (int chapter = 0; chapter <= 114; ++chapter) {
-        SearchDlg->ChapterNames.push_back("Chapter name " + std::to_string(chapter));
-        SearchDlg->ChapterCombo->addItem(QString::fromStdString(SearchDlg->ChapterNames.back()));
-    }
+    std::vector<std::string> names;
+    for (int chapter = 0; chapter <= 114; ++chapter)
+        names.push_back("Chapter name " + std::to_string(chapter));
+    SearchDlg->SetChapterNames(std::move(names));
     SearchDlg->show();
     if (!QTest::qWaitForWindowExposed(SearchDlg))
         return 1;

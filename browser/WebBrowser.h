@@ -5,7 +5,6 @@
 // Whatever takes its page to an address the program did not ask for, the
 // page asked for last is shown again.
 
-#include "ComObj.h"
 #include "CustomDoc.h"
 #include "HtmlDocument.h"
 #include "ShownPage.h"

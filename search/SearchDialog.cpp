@@ -351,6 +351,19 @@ void TSearchDlg::closeEvent(QCloseEvent *event)
     TDialogForm::closeEvent(event);
 }
 
+void TSearchDlg::SetChapterNames(std::vector<std::string> names)
+{
+    ChapterNames = std::move(names);
+    // The box shows each name as drawn elsewhere and keeps the catalogue's
+    // text with it.
+    ChapterCombo->clear();
+    for (const std::string &name : ChapterNames) {
+        const QString text = Cp1252::toUnicode(name);
+        ChapterCombo->addItem(withVisibleSoftHyphens(text), text);
+    }
+    ChapterCombo->setCurrentIndex(0);
+}
+
 std::string TSearchDlg::GetSelectedMarker() const
 {
     const int index = selectedResultIndex();

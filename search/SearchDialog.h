@@ -43,6 +43,10 @@ public:
     bool GotoRequested = false;
     std::string GotoChapter;
 
+    // Takes the chapter names, entry 0 for the whole book, into
+    // ChapterNames and the chapter box, which then shows the whole book.
+    void SetChapterNames(std::vector<std::string> names);
+
     // The verse marker "[chapter:verse]" of the selected hit; empty when no
     // entry is selected.
     std::string GetSelectedMarker() const;

@@ -569,7 +569,8 @@ private slots:
         QVERIFY2(client->waitFor(QStringLiteral("holding")), qPrintable(client->lines().join(u'|')));
         QCOMPARE(client->lines(), QStringList{QStringLiteral("CreateInstance 0x00000000 /Objects/1")} + ClientCalls);
 
-        // While the client holds its object the server goes on.
+        // While the client holds its object the server goes on. Nothing
+        // reports a server that stays, so it is given half a second.
         QTest::qWait(500);
         QVERIFY(!client->lines().contains(QStringLiteral("server ended")));
         if (!startedByBus)

@@ -428,7 +428,8 @@ void TestMainForm::mouseSideButtonsRunBackAndForward()
         QCOMPARE(selectedRow(), fromRow);
         QCOMPARE(requests.count(), 0);
         QVERIFY(!MainForm->BackBtn->hasFocus() && !MainForm->ForwardBtn->hasFocus());
-        // Nor does the page engine step back or forward on its own.
+        // Nor does the page engine step back or forward on its own. Nothing
+        // reports a step not taken, so it is given half a second.
         QTest::qWait(500);
         QCOMPARE(loads.count(), 0);
         QCOMPARE(browser->url(), QUrl(pageAddress(fromRow)));

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(completed.size(), 1);
         QCOMPARE(completed.first().at(1).toString(), QString("res://velmora.exe/s114"));
         QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 114-"));
-        // Nothing late from the replaced request.
+        // Nothing late from the replaced request: nothing would announce
+        // it, so it is given a short while.
         QTest::qWait(300);
         QCOMPARE(completed.size(), 1);
     }
@@ -252,28 +253,33 @@ private slots:
     void pageGoesOnlyWhereTheProgramSendsIt_data()
     {
         QTest::addColumn<QString>("attempt");
-        QTest::newRow("the engine's back") << "back action";
-        QTest::newRow("the engine's forward after its back") << "back and forward actions";
-        QTest::newRow("the engine's reload") << "reload action";
-        QTest::newRow("the mouse's back button") << "back button";
-        QTest::newRow("the mouse's forward button") << "forward button";
-        QTest::newRow("history.back() from the program's world") << "history.back()";
-        QTest::newRow("history.go(-2) from the program's world") << "history.go(-2)";
-        QTest::newRow("the program's world to another page") << "location.href = 'res://velmora.exe/s7'";
+        // Whether the engine starts a load for the attempt, which the page
+        // then refuses; otherwise the engine has nothing to go to.
+        QTest::addColumn<bool>("engineTries");
+        QTest::newRow("the engine's back") << "back action" << false;
+        QTest::newRow("the engine's forward after its back") << "back and forward actions" << false;
+        QTest::newRow("the engine's reload") << "reload action" << true;
+        QTest::newRow("the mouse's back button") << "back button" << false;
+        QTest::newRow("the mouse's forward button") << "forward button" << false;
+        QTest::newRow("history.back() from the program's world") << "history.back()" << false;
+        QTest::newRow("history.go(-2) from the program's world") << "history.go(-2)" << false;
+        QTest::newRow("the program's world to another page") << "location.href = 'res://velmora.exe/s7'" << true;
         // A page's own script, as a page that held one would run it.
-        QTest::newRow("a page's script to another page") << pageScript("location.href = 'res://velmora.exe/s7'");
-        QTest::newRow("a page's script to a blank page") << pageScript("location = 'about:blank'");
-        QTest::newRow("a page's history.back()") << pageScript("history.back()");
+        QTest::newRow("a page's script to another page") << pageScript("location.href = 'res://velmora.exe/s7'") << false;
+        QTest::newRow("a page's script to a blank page") << pageScript("location = 'about:blank'") << false;
+        QTest::newRow("a page's history.back()") << pageScript("history.back()") << false;
         QTest::newRow("a link to another page")
-            << "const a = document.createElement('a'); a.href = 's9'; document.body.append(a); a.click()";
+            << "const a = document.createElement('a'); a.href = 's9'; document.body.append(a); a.click()" << true;
     }
 
     void pageGoesOnlyWhereTheProgramSendsIt()
     {
         QFETCH(QString, attempt);
+        QFETCH(bool, engineTries);
         for (int chapter : {110, 111, 112, 113})
             showPage(chapter);
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
+        QSignalSpy ended(m_browser->page(), &QWebEnginePage::loadFinished);
 
         QWidget *view = m_browser->focusProxy();
         const QPoint inPage(view->width() / 2, 40);
@@ -294,8 +300,17 @@ private slots:
             evaluate(attempt + "; 1");
         }
 
-        // Whatever the engine starts, it would have shown by now.
-        QTest::qWait(700);
+        if (engineTries) {
+            // The engine reports the load it was refused as one that failed.
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
+            QCOMPARE(ended.first().first().toBool(), false);
+        } else {
+            // The engine has nothing to go to (no history, or a page script
+            // that does not run), and nothing reports that it did nothing:
+            // it is given a short while to show otherwise.
+            QTest::qWait(300);
+            QCOMPARE(ended.size(), 0);
+        }
         QCOMPARE(completed.size(), 0);
         QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
         QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s113"));

@@ -69,13 +69,10 @@ std::string chapterName(int chapter)
 // The names and chapter choices, as the main window gives them.
 void giveChapterNames()
 {
-    SearchDlg->ChapterNames.clear();
-    SearchDlg->ChapterCombo->clear();
-    for (int chapter = 0; chapter <= 114; ++chapter) {
-        SearchDlg->ChapterNames.push_back(chapterName(chapter));
-        SearchDlg->ChapterCombo->addItem(Cp1252::toUnicode(chapterName(chapter)));
-    }
-    SearchDlg->ChapterCombo->setCurrentIndex(0);
+    std::vector<std::string> names;
+    for (int chapter = 0; chapter <= 114; ++chapter)
+        names.push_back(chapterName(chapter));
+    SearchDlg->SetChapterNames(std::move(names));
 }
 
 QString onOff(const QWidget *widget)
