@@ -24,11 +24,15 @@ QStringView optionName(const QString &argument)
 // Options QGuiApplication, QApplication and the X11 platform read from the
 // command line (with one dash or two); those in the first list take a value,
 // as the next argument or after "=".
-constexpr std::array qtOptionsWithValue{
-    "platform"_L1, "platformpluginpath"_L1, "platformtheme"_L1, "plugin"_L1, "qmljsdebugger"_L1,
-    "qwindowgeometry"_L1, "qwindowicon"_L1, "qwindowtitle"_L1, "session"_L1, "display"_L1,
-    "geometry"_L1, "style"_L1, "stylesheet"_L1, "name"_L1, "title"_L1, "visual"_L1};
-constexpr std::array qtFlagOptions{"reverse"_L1, "widgetcount"_L1, "nograb"_L1, "dograb"_L1, "sync"_L1};
+constexpr std::array QtOptionsWithValue{"platform"_L1,      "platformpluginpath"_L1,
+                                        "platformtheme"_L1, "plugin"_L1,
+                                        "qmljsdebugger"_L1, "qwindowgeometry"_L1,
+                                        "qwindowicon"_L1,   "qwindowtitle"_L1,
+                                        "session"_L1,       "display"_L1,
+                                        "geometry"_L1,      "style"_L1,
+                                        "stylesheet"_L1,    "name"_L1,
+                                        "title"_L1,         "visual"_L1};
+constexpr std::array QtFlagOptions{"reverse"_L1, "widgetcount"_L1, "nograb"_L1, "dograb"_L1, "sync"_L1};
 
 template <std::size_t N>
 bool isOneOf(QStringView name, const std::array<QLatin1StringView, N> &names)
@@ -65,12 +69,12 @@ CommandLineRequest commandLineRequestOf(const QStringList &arguments)
             return {CommandLineRequest::ShowVersion, {}};
         const QStringView name = optionName(argument);
         const bool hasValue = argument.contains(u'=');
-        if (isOneOf(name, qtOptionsWithValue)) {
+        if (isOneOf(name, QtOptionsWithValue)) {
             if (!hasValue)
                 ++i; // its value
             continue;
         }
-        if (!hasValue && isOneOf(name, qtFlagOptions))
+        if (!hasValue && isOneOf(name, QtFlagOptions))
             continue;
         return {CommandLineRequest::Refuse, argument};
     }
@@ -102,7 +106,7 @@ Qt's own options (-platform, -display, -style, ...) are accepted as well.
 
 QString commandLineVersion()
 {
-    return QLatin1StringView(programName) + u' ' + QLatin1StringView(programVersion) + u'\n';
+    return QLatin1StringView(ProgramName) + u' ' + QLatin1StringView(ProgramVersion) + u'\n';
 }
 
 QString commandLineRefusal(const QString &programPath, const QString &unknownOption)

@@ -34,4 +34,4 @@ QString commandLineVersion();
 QString commandLineRefusal(const QString &programPath, const QString &unknownOption);
 
 // Exit status for a refused command line, as for a usage error elsewhere.
-inline constexpr int commandLineUsageError = 2;
+inline constexpr int CommandLineUsageError = 2;

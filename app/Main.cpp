@@ -55,7 +55,8 @@ TMainForm::TMainForm(QWidget *parent)
     // The selected row reads as selected even while another control has the
     // focus.
     QPalette listColours = ListView1->palette();
-    listColours.setColor(QPalette::Inactive, QPalette::Highlight, listColours.color(QPalette::Active, QPalette::Highlight));
+    listColours.setColor(QPalette::Inactive, QPalette::Highlight,
+                         listColours.color(QPalette::Active, QPalette::Highlight));
     listColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          listColours.color(QPalette::Active, QPalette::HighlightedText));
     ListView1->setPalette(listColours);
@@ -143,7 +144,7 @@ void TMainForm::TimerTimer(QObject *)
     // A row the reader (or a command) chose in the meantime stands; the
     // home row is only the choice made for a reader who made none.
     if (!ListView1->Selected())
-        ListView1->SelectRow(ListView1->topLevelItem(0));
+        ListView1->selectRow(ListView1->topLevelItem(0));
 }
 
 void TMainForm::FormClose(QObject *)
@@ -217,17 +218,20 @@ void TMainForm::ListView1Change(QObject *)
 
 void TMainForm::HomeBtnClick(QObject *)
 {
-    moveSelection(u"0", [](int) { return 0; }, HomeBtn);
+    const auto firstRow = [](int) { return 0; };
+    moveSelection(u"0", firstRow, HomeBtn);
 }
 
 void TMainForm::BackBtnClick(QObject *)
 {
-    moveSelection(u"0", [](int selected) { return selected - 1; }, BackBtn);
+    const auto rowBefore = [](int selected) { return selected - 1; };
+    moveSelection(u"0", rowBefore, BackBtn);
 }
 
 void TMainForm::ForwardBtnClick(QObject *)
 {
-    moveSelection(QString::number(LastChapter), [](int selected) { return selected + 1; }, ForwardBtn);
+    const auto rowAfter = [](int selected) { return selected + 1; };
+    moveSelection(QString::number(LastChapter), rowAfter, ForwardBtn);
 }
 
 void TMainForm::moveSelection(QStringView boundary, int (*targetRow)(int selectedRow), TExplorerButton *button)
@@ -238,14 +242,15 @@ void TMainForm::moveSelection(QStringView boundary, int (*targetRow)(int selecte
     QTreeWidgetItem *target = ListView1->topLevelItem(targetRow(ListView1->indexOfTopLevelItem(selected)));
     if (!target)
         return;
-    ListView1->SelectRow(target);
+    ListView1->selectRow(target);
     button->setFocus();
 }
 
 void TMainForm::WebBrowser_V11NavigateComplete2(QObject *, QObject *, const QString &)
 {
     // A page that replaces the one under the mouse leaves no button lit.
-    for (TExplorerButton *button : {HomeBtn, BackBtn, ForwardBtn, ChapterBtn, SearchBtn, InformationBtn, GotoBtn, HelpBtn})
+    for (TExplorerButton *button :
+         {HomeBtn, BackBtn, ForwardBtn, ChapterBtn, SearchBtn, InformationBtn, GotoBtn, HelpBtn})
         button->ClearHotState();
     attachUIHandler();
 }
@@ -255,10 +260,10 @@ void TMainForm::attachUIHandler()
     // Whichever navigation completed, it is the document now shown that
     // consults the handler; a document that takes none keeps the page
     // engine's defaults.
-    const TComPtr<IUnknown> document = WebBrowser_V11->DocumentObject();
+    const TComPtr<IUnknown> document = WebBrowser_V11->documentObject();
     if (!document)
         return;
-    const auto customDoc = TComPtr<ICustomDoc>::Query(document.get());
+    const auto customDoc = TComPtr<ICustomDoc>::query(document.get());
     if (!customDoc)
         return;
     customDoc->SetUIHandler(UIHandler.get());
@@ -348,7 +353,7 @@ void TMainForm::SearchBtnClick(QObject *)
             std::vector<std::string> names;
             for (int row = 0; row < ListView1->topLevelItemCount(); ++row)
                 names.push_back(Cp1252::fromUnicodeLossy(ListView1->topLevelItem(row)->text(1)));
-            SearchDlg->SetChapterNames(std::move(names));
+            SearchDlg->setChapterNames(std::move(names));
         }
         SearchDlg->exec();
         SearchBtn->ClearHotState();
@@ -356,7 +361,7 @@ void TMainForm::SearchBtnClick(QObject *)
             QTreeWidgetItem *row = ListView1->topLevelItem(integerValue(Cp1252::toUnicode(SearchDlg->GotoChapter)));
             if (!row)
                 throw std::out_of_range("no such chapter");
-            ListView1->SelectRow(row);
+            ListView1->selectRow(row);
             LocateVerse([] { return Cp1252::toUnicode(SearchDlg->GetSelectedMarker()); }, SearchBtn);
         }
     } catch (const std::exception &) {
@@ -393,7 +398,7 @@ void TMainForm::GotoBtnClick(QObject *)
     // all; the pages write the numbers without them.
     const int chapter = integerValue(chapterText);
     const int verse = integerValue(Trim(GotoChapterDlg->VerseText));
-    ListView1->SelectRow(ListView1->topLevelItem(chapter));
+    ListView1->selectRow(ListView1->topLevelItem(chapter));
     LocateVerse([chapter, verse] { return QString::fromStdString(verseMarker(chapter, verse)); }, GotoBtn);
 }
 

@@ -53,7 +53,7 @@ int answerCommandLine(const QStringList &arguments)
         return EXIT_SUCCESS;
     case CommandLineRequest::Refuse:
         std::fputs(commandLineRefusal(programPath, request.unknownOption).toLocal8Bit().constData(), stderr);
-        return commandLineUsageError;
+        return CommandLineUsageError;
     case CommandLineRequest::Run:
         break;
     }
@@ -74,14 +74,14 @@ int main(int argc, char *argv[])
 
     preparePageEngine();
     TApplication application(argc, argv);
-    TApplication::setTitle(QString::fromLatin1(programName));
+    TApplication::setTitle(QString::fromLatin1(ProgramName));
     // The window's class (WM_CLASS "velmora", "Velmora") and, on Wayland, the
     // desktop entry name tie the running window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(programDesktopId));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(programVersion));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ProgramDesktopId));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     ComServer().Initialize();
 
-    CreateWindows();
+    createWindows();
     const std::unique_ptr<TMainForm> mainForm(MainForm);
     showWindow(MainForm, startShowCommand(QApplication::arguments()));
     return application.exec();

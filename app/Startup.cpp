@@ -7,7 +7,7 @@
 #include "SearchDialog.h"
 #include "ViewVerseDialog.h"
 
-void CreateWindows()
+void createWindows()
 {
     MainForm = new TMainForm;
     InformationDlg = new TInformationDlg(MainForm);

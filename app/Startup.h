@@ -6,4 +6,4 @@
 // search, about, verse and goto dialogs, hidden until a command shows them.
 // Each is reachable through the variable named like it; the dialogs belong to
 // the main window and live as long as it does.
-void CreateWindows();
+void createWindows();

@@ -33,7 +33,7 @@ inline void clickRowAndWait(int row)
 // start-up runs inside a timed iteration.
 inline void showMainWindowAtHome()
 {
-    CreateWindows();
+    createWindows();
     MainForm->show();
     QTest::qWait(1500);
     waitForCompletePage();

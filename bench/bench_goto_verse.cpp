@@ -26,7 +26,7 @@ double threadCpuSeconds()
 
 void showHomePage()
 {
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(0));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(0));
     waitForCompletePage();
 }
 

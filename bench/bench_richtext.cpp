@@ -35,7 +35,7 @@ QByteArray longIntroduction(qsizetype size)
                         "\\viewkind4\\uc1\\pard\\cf1\\lang2057\\ul\\b\\f0\\fs16 Name\\cf0\\ulnone\\b0\\par\r\n";
     for (int section = 1; source.size() < size; ++section) {
         source += "\\par\r\n\\cf1\\ul\\b Section " + QByteArray::number(section) + "\\cf0\\ulnone\\b0\\par\r\n"
-                  + "In the name of Allah, the Entirely Merciful, the Most Merciful.\\par\r\n";
+            + "In the name of Allah, the Entirely Merciful, the Most Merciful.\\par\r\n";
     }
     return source + "\\par\r\n}\r\n" + '\0';
 }

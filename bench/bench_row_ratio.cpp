@@ -78,9 +78,9 @@ int main(int argc, char *argv[])
     BareView bare(MainForm->WebBrowser_V11->size());
     bare.load("res://Velmora.exe/s0");
 
-    constexpr int rounds = 15;
+    constexpr int Rounds = 15;
     std::vector<double> bareTimes, rowTimes;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         // Each goes first in every other round.
         for (int turn = 0; turn < 2; ++turn) {
             if ((round + turn) % 2 == 0) {
@@ -99,8 +99,8 @@ int main(int argc, char *argv[])
 
     const double bareMedian = median(bareTimes);
     const double rowMedian = median(rowTimes);
-    std::printf("bare view, home to chapter 2:  %6.1f ms (median of %d)\n", bareMedian, rounds);
-    std::printf("row click, home to chapter 2:  %6.1f ms (median of %d)\n", rowMedian, rounds);
+    std::printf("bare view, home to chapter 2:  %6.1f ms (median of %d)\n", bareMedian, Rounds);
+    std::printf("row click, home to chapter 2:  %6.1f ms (median of %d)\n", rowMedian, Rounds);
     std::printf("row click / bare view:         %6.2f\n", rowMedian / bareMedian);
     delete MainForm;
     return 0;

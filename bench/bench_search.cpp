@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     std::vector<std::string> names;
     for (int chapter = 0; chapter <= 114; ++chapter)
         names.push_back("Chapter name " + std::to_string(chapter));
-    SearchDlg->SetChapterNames(std::move(names));
+    SearchDlg->setChapterNames(std::move(names));
     SearchDlg->show();
     if (!QTest::qWaitForWindowExposed(SearchDlg))
         return 1;

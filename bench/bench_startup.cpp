@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
-    CreateWindows();
+    createWindows();
     showWindow(MainForm, startShowCommand(QApplication::arguments()));
     while (MainForm->WebBrowser_V11->ReadyState() != TWebBrowser::READYSTATE_COMPLETE)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

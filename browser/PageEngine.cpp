@@ -19,7 +19,7 @@ void preparePageEngine()
     // reaches a bus-started Velmora, and a debugging port would let any
     // local user drive its pages. The pages load nothing from the network,
     // so Chromium is kept from trying.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", pageEngineSwitches);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", PageEngineSwitches);
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     // On Linux the page engine builds no accessibility tree for its pages
     // unless this is set, so a screen reader found the page view empty. Set,

@@ -9,4 +9,4 @@ void preparePageEngine();
 // Every switch the program gives the page engine. The engine takes none from
 // the environment (QTWEBENGINE_CHROMIUM_FLAGS and QTWEBENGINE_REMOTE_DEBUGGING
 // are replaced and removed) nor from the command line.
-inline constexpr const char *pageEngineSwitches = "--disable-background-networking --disable-component-update";
+inline constexpr const char *PageEngineSwitches = "--disable-background-networking --disable-component-update";

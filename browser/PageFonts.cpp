@@ -14,20 +14,22 @@ void preferPageFonts()
 <fontconfig>
   <alias binding="strong">
     <family>Courier New</family>
-    <prefer><family>)") + pageArabicFamily + R"(</family></prefer>
+    <prefer><family>)")
+        + PageArabicFamily + R"(</family></prefer>
   </alias>
   <alias binding="strong">
     <family>Verdana</family>
-    <prefer><family>)" + pageLatinFamily + R"(</family></prefer>
+    <prefer><family>)"
+        + PageLatinFamily + R"(</family></prefer>
   </alias>
   <alias binding="strong">
     <family>Tahoma</family>
-    <prefer><family>)" + pageLatinFamily + R"(</family></prefer>
+    <prefer><family>)"
+        + PageLatinFamily + R"(</family></prefer>
   </alias>
 </fontconfig>
 )";
     FcInit();
-    if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(rules.c_str()),
-                                        FcTrue))
+    if (!FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8 *>(rules.c_str()), FcTrue))
         std::fputs("velmora: the page font preferences were not accepted\n", stderr);
 }

@@ -18,5 +18,5 @@
 void preferPageFonts();
 
 // The families the pages' Arabic and English resolve to.
-inline constexpr const char *pageArabicFamily = "Scheherazade";
-inline constexpr const char *pageLatinFamily = "DejaVu Sans";
+inline constexpr const char *PageArabicFamily = "Scheherazade";
+inline constexpr const char *PageLatinFamily = "DejaVu Sans";

@@ -9,19 +9,19 @@
 namespace {
 
 // The pages set every Arabic run in this face; nothing else is.
-constexpr auto arabicRun = u"font[face=\"Courier New\" i]";
+constexpr auto ArabicRun = u"font[face=\"Courier New\" i]";
 // The header and closing bands are the pages' only tables without cell
 // spacing or padding; their middle cell carries the strip as background.
-constexpr auto bandRow = u"table[cellspacing=\"0\"][cellpadding=\"0\"] > tbody > tr";
-constexpr auto bandMiddle = u"td[background=\"middle_header_GIF\" i]";
+constexpr auto BandRow = u"table[cellspacing=\"0\"][cellpadding=\"0\"] > tbody > tr";
+constexpr auto BandMiddle = u"td[background=\"middle_header_GIF\" i]";
 
 } // namespace
 
 QString pageStyleSheet()
 {
-    const QString arabic = QString::fromUtf16(arabicRun);
-    const QString row = QString::fromUtf16(bandRow);
-    const QString middle = QString::fromUtf16(bandMiddle);
+    const QString arabic = QString::fromUtf16(ArabicRun);
+    const QString row = QString::fromUtf16(BandRow);
+    const QString middle = QString::fromUtf16(BandMiddle);
     QString sheet;
 
     // Each Arabic run is a block of its own, laid out right to left: its
@@ -43,13 +43,16 @@ QString pageStyleSheet()
     sheet += QStringLiteral("table[cellspacing=\"0\"][cellpadding=\"0\"],"
                             " table[cellspacing=\"0\"][cellpadding=\"0\"] > tbody { display: block; }");
     sheet += row + QStringLiteral(" { display: flex; }");
-    sheet += row + QStringLiteral(" > td { display: flex; flex: 0 1 auto; width: auto; min-width: 0;"
-                                  " overflow: hidden; padding: 0; }");
+    sheet += row
+        + QStringLiteral(" > td { display: flex; flex: 0 1 auto; width: auto; min-width: 0;"
+                         " overflow: hidden; padding: 0; }");
     sheet += row + QStringLiteral(" > td:first-child { justify-content: flex-end; }");
     sheet += row + QStringLiteral(" > td > img { flex: none; }");
-    sheet += row + QStringLiteral(" > ") + middle + QStringLiteral(" { display: block; flex: 1 0 auto; max-width: 100%; }");
-    sheet += middle + QStringLiteral(" > p { margin: 0; line-height: 39px; white-space: nowrap; overflow: hidden;"
-                                     " text-overflow: ellipsis; }");
+    sheet +=
+        row + QStringLiteral(" > ") + middle + QStringLiteral(" { display: block; flex: 1 0 auto; max-width: 100%; }");
+    sheet += middle
+        + QStringLiteral(" > p { margin: 0; line-height: 39px; white-space: nowrap; overflow: hidden;"
+                         " text-overflow: ellipsis; }");
 
     // The home page's pictures shrink with a view narrower than they are,
     // rather than make the page scroll sideways.
@@ -108,7 +111,7 @@ QString pageDisplayScript()
     document.addEventListener('DOMContentLoaded', () => { parsing.disconnect(); showHyphens(); }, {once: true});
 })())js")
         .arg(TDocumentScript::literal(pageStyleSheet()),
-             TDocumentScript::literal(QString::fromUtf16(bandMiddle) + QStringLiteral(" b")));
+             TDocumentScript::literal(QString::fromUtf16(BandMiddle) + QStringLiteral(" b")));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 void ResSchemeHandler::registerScheme()
 {
-    QWebEngineUrlScheme res(scheme);
+    QWebEngineUrlScheme res(Scheme);
     res.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     res.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
                  | QWebEngineUrlScheme::LocalAccessAllowed);
@@ -17,7 +17,8 @@ void ResSchemeHandler::registerScheme()
 
 std::optional<QByteArray> ResSchemeHandler::resolve(const QUrl &url)
 {
-    if (url.scheme() != QLatin1String(scheme) || url.host().compare(QLatin1String(moduleName), Qt::CaseInsensitive) != 0)
+    if (url.scheme() != QLatin1String(Scheme)
+        || url.host().compare(QLatin1String(ModuleName), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     QString name = url.path(QUrl::FullyDecoded);
     if (!name.startsWith(u'/'))

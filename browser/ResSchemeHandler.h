@@ -18,9 +18,9 @@ class ResSchemeHandler : public QWebEngineUrlSchemeHandler
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
-    static constexpr const char *scheme = "res";
+    static constexpr const char *Scheme = "res";
     // The module name the page addresses carry; it stands for this program.
-    static constexpr const char *moduleName = "velmora.exe";
+    static constexpr const char *ModuleName = "velmora.exe";
 
     // Must run before the application object is created.
     static void registerScheme();

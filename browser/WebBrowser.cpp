@@ -22,7 +22,7 @@ namespace {
 
 bool isResAddress(const QUrl &url)
 {
-    return url.scheme() == QLatin1String(ResSchemeHandler::scheme);
+    return url.scheme() == QLatin1String(ResSchemeHandler::Scheme);
 }
 
 // Resource names are short words. An address with anything else in it (an
@@ -94,7 +94,7 @@ QWebEngineProfile *resProfile()
     // interceptor are installed once, for every page view.
     static QWebEngineProfile *profile = [] {
         QWebEngineProfile *p = QWebEngineProfile::defaultProfile();
-        p->installUrlSchemeHandler(ResSchemeHandler::scheme, new ResSchemeHandler(p));
+        p->installUrlSchemeHandler(ResSchemeHandler::Scheme, new ResSchemeHandler(p));
         p->setUrlRequestInterceptor(new ResOnlyInterceptor(p));
         return p;
     }();
@@ -203,9 +203,9 @@ void TWebBrowser::onLoadingChanged(const QWebEngineLoadingInfo &info)
     }
 }
 
-TComPtr<IUnknown> TWebBrowser::DocumentObject() const
+TComPtr<IUnknown> TWebBrowser::documentObject() const
 {
-    return TComPtr<IUnknown>::Query(static_cast<ICustomDoc *>(m_customDoc.get()), IID_IUnknown);
+    return TComPtr<IUnknown>::query(static_cast<ICustomDoc *>(m_customDoc.get()), IID_IUnknown);
 }
 
 void TWebBrowser::contextMenuEvent(QContextMenuEvent *event)

@@ -49,16 +49,16 @@ public:
     std::optional<THTMLDocument> Document();
 
     // Counts the completed navigations: each shows a new document.
-    quint64 DocumentNumber() const override { return m_documentNumber; }
+    quint64 documentNumber() const override { return m_documentNumber; }
 
-    QWebEnginePage *EnginePage() const override { return page(); }
-    bool IsDocumentComplete() const override { return m_readyState == READYSTATE_COMPLETE; }
+    QWebEnginePage *enginePage() const override { return page(); }
+    bool isDocumentComplete() const override { return m_readyState == READYSTATE_COMPLETE; }
 
     // The document now shown as a COM object, or null before the first page
     // is complete. Its ICustomDoc takes the host UI handler the view asks
     // before showing a context menu. It goes away, letting go of its
     // handler, when the next page is complete or the view is destroyed.
-    TComPtr<IUnknown> DocumentObject() const;
+    TComPtr<IUnknown> documentObject() const;
 
 signals:
     // Once for every request accepted by Navigate, before it returns.

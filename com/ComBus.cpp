@@ -34,7 +34,7 @@ const TInterfaceStub *stubOfBusInterface(const QString &busInterface)
 {
     const auto &stubs = interfaceStubs();
     const auto found = std::find_if(stubs.begin(), stubs.end(),
-                                    [&](const TInterfaceStub &stub) { return stub.BusInterface == busInterface; });
+                                    [&](const TInterfaceStub &stub) { return stub.busInterface == busInterface; });
     return found == stubs.end() ? nullptr : &*found;
 }
 
@@ -43,9 +43,9 @@ QString introspectionOf(const QString &busInterface, const std::vector<TStubMeth
     QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(busInterface);
     for (const TStubMethod &method : methods) {
         xml += QStringLiteral("<method name=\"%1\">\n").arg(method.Name);
-        for (QChar type : method.In)
+        for (QChar type : method.in)
             xml += QStringLiteral("<arg type=\"%1\" direction=\"in\"/>\n").arg(type);
-        for (QChar type : method.Out)
+        for (QChar type : method.out)
             xml += QStringLiteral("<arg type=\"%1\" direction=\"out\"/>\n").arg(type);
         xml += QStringLiteral("</method>\n");
     }
@@ -58,8 +58,8 @@ QString nameElement(QStringView text, bool allowHyphen)
 {
     QString element;
     for (QChar c : text) {
-        const bool valid = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-            || c == u'_' || (allowHyphen && c == u'-');
+        const bool valid = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || (allowHyphen && c == u'-');
         element += valid ? c : u'_';
     }
     if (element.isEmpty() || element.front().isDigit())
@@ -68,8 +68,7 @@ QString nameElement(QStringView text, bool allowHyphen)
 }
 
 // One client's references to one object, under one object path.
-struct ClientReferences
-{
+struct ClientReferences {
     TComPtr<IUnknown> object;
     QString client;
     ULONG references = 1;
@@ -104,8 +103,8 @@ public:
 
     bool add(TComObjectFactory &factory)
     {
-        const QString busName = ComBus::BusNameOf(factory.ProgID());
-        const QString path = ComBus::ClassObjectPathOf(factory.ClassName());
+        const QString busName = ComBus::busNameOf(factory.ProgID());
+        const QString path = ComBus::classObjectPathOf(factory.ClassName());
         if (m_classObjects.count(path) || !m_connection.registerService(busName))
             return false;
         m_classObjects[path] = {&factory, busName};
@@ -150,19 +149,19 @@ private:
         const auto held = m_held.find(path);
         if (held == m_held.end() || client.isEmpty() || held->second.client != client)
             return {};
-        QString xml = introspectionOf(QLatin1StringView(ComBus::UnknownInterface),
-                                      {{QStringLiteral("AddRef"), {}, QStringLiteral("u"), {}},
-                                       {QStringLiteral("Release"), {}, QStringLiteral("u"), {}},
-                                       {QStringLiteral("QueryInterface"), QStringLiteral("s"), QStringLiteral("i"), {}}});
+        QString xml =
+            introspectionOf(QLatin1StringView(ComBus::UnknownInterface),
+                            {{QStringLiteral("AddRef"), {}, QStringLiteral("u"), {}},
+                             {QStringLiteral("Release"), {}, QStringLiteral("u"), {}},
+                             {QStringLiteral("QueryInterface"), QStringLiteral("s"), QStringLiteral("i"), {}}});
         for (const TInterfaceStub &stub : interfaceStubs()) {
-            if (TComPtr<IUnknown>::Query(held->second.object.get(), stub.IID))
-                xml += introspectionOf(stub.BusInterface, stub.Methods);
+            if (TComPtr<IUnknown>::query(held->second.object.get(), stub.IID))
+                xml += introspectionOf(stub.busInterface, stub.methods);
         }
         return xml;
     }
 
-    struct ClassObject
-    {
+    struct ClassObject {
         TComObjectFactory *factory = nullptr;
         QString busName;
     };
@@ -178,14 +177,16 @@ private:
         connection.send(message.createErrorReply(type, text));
     }
 
-    void answerClassObject(const QDBusMessage &message, const QDBusConnection &connection, const ClassObject &classObject)
+    void answerClassObject(const QDBusMessage &message, const QDBusConnection &connection,
+                           const ClassObject &classObject)
     {
         if (message.interface() != QLatin1StringView(ComBus::ClassFactoryInterface)
             || message.member() != QLatin1StringView("CreateInstance"))
             return fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
         if (message.signature() != QLatin1StringView("s"))
-            return fail(connection, message, QDBusError::InvalidSignature, QStringLiteral("CreateInstance takes an IID"));
-        const auto iid = TGUID::FromString(message.arguments().at(0).toString());
+            return fail(connection, message, QDBusError::InvalidSignature,
+                        QStringLiteral("CreateInstance takes an IID"));
+        const auto iid = TGUID::fromString(message.arguments().at(0).toString());
         if (!iid)
             return reply(connection, message, {E_INVALIDARG, QVariant::fromValue(QDBusObjectPath("/"))});
         // One client cannot fill the program with objects and slow every
@@ -199,7 +200,7 @@ private:
             return reply(connection, message, {result, QVariant::fromValue(QDBusObjectPath("/"))});
         // The client's reference is to the object, whichever interface it
         // asked for; the one handed out by CreateInstance is let go of.
-        TComPtr<IUnknown> object = TComPtr<IUnknown>::Query(static_cast<IUnknown *>(created), IID_IUnknown);
+        TComPtr<IUnknown> object = TComPtr<IUnknown>::query(static_cast<IUnknown *>(created), IID_IUnknown);
         static_cast<IUnknown *>(created)->Release();
         const QString path = ObjectsPath + u'/' + QString::number(++m_lastObjectNumber);
         m_held[path] = {object, message.service(), 1};
@@ -217,21 +218,22 @@ private:
             return fail(connection, message, QDBusError::UnknownObject, QStringLiteral("No such object"));
         // A client's references are its own to use.
         if (held->second.client != message.service())
-            return fail(connection, message, QDBusError::AccessDenied, QStringLiteral("The object belongs to another client"));
+            return fail(connection, message, QDBusError::AccessDenied,
+                        QStringLiteral("The object belongs to another client"));
         if (message.interface() == QLatin1StringView(ComBus::UnknownInterface))
             return answerUnknown(message, connection, held);
         const TInterfaceStub *stub = stubOfBusInterface(message.interface());
         void *intf = nullptr;
         if (!stub || held->second.object->QueryInterface(stub->IID, &intf) != S_OK)
             return fail(connection, message, QDBusError::UnknownInterface, QStringLiteral("No such interface"));
-        const auto interfaceReference = TComPtr<IUnknown>::Adopt(static_cast<IUnknown *>(intf));
-        const auto method = std::find_if(stub->Methods.begin(), stub->Methods.end(),
+        const auto interfaceReference = TComPtr<IUnknown>::adopt(static_cast<IUnknown *>(intf));
+        const auto method = std::find_if(stub->methods.begin(), stub->methods.end(),
                                          [&](const TStubMethod &m) { return m.Name == message.member(); });
-        if (method == stub->Methods.end())
+        if (method == stub->methods.end())
             return fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
-        if (message.signature() != method->In)
+        if (message.signature() != method->in)
             return fail(connection, message, QDBusError::InvalidSignature,
-                        QStringLiteral("%1 takes (%2)").arg(method->Name, method->In));
+                        QStringLiteral("%1 takes (%2)").arg(method->Name, method->in));
         reply(connection, message, method->Call(intf, message.arguments()));
     }
 
@@ -249,11 +251,11 @@ private:
             return;
         }
         if (member == QLatin1StringView("QueryInterface") && message.signature() == QLatin1StringView("s")) {
-            const auto iid = TGUID::FromString(message.arguments().at(0).toString());
+            const auto iid = TGUID::fromString(message.arguments().at(0).toString());
             if (!iid)
                 return reply(connection, message, {E_INVALIDARG});
             return reply(connection, message,
-                         {TComPtr<IUnknown>::Query(held->second.object.get(), *iid) ? S_OK : E_NOINTERFACE});
+                         {TComPtr<IUnknown>::query(held->second.object.get(), *iid) ? S_OK : E_NOINTERFACE});
         }
         fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
     }
@@ -348,12 +350,12 @@ QString execArgument(const QString &text)
 
 namespace ComBus {
 
-void RegisterInterfaceStub(TInterfaceStub stub)
+void registerInterfaceStub(TInterfaceStub stub)
 {
     interfaceStubs().push_back(std::move(stub));
 }
 
-QString BusNameOf(const QString &progId)
+QString busNameOf(const QString &progId)
 {
     QStringList elements;
     for (QStringView element : QStringView(progId).split(u'.'))
@@ -361,19 +363,19 @@ QString BusNameOf(const QString &progId)
     return elements.join(u'.');
 }
 
-QString ClassObjectPathOf(const QString &className)
+QString classObjectPathOf(const QString &className)
 {
     return ClassObjectsPath + u'/' + nameElement(className, false);
 }
 
-bool IsBusClass(const TComObjectFactory &factory)
+bool isBusClass(const TComObjectFactory &factory)
 {
     return factory.Instancing() != ciInternal && !factory.ProgID().isEmpty();
 }
 
 bool RegisterClassObject(TComObjectFactory &factory)
 {
-    if (!IsBusClass(factory))
+    if (!isBusClass(factory))
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -389,22 +391,25 @@ void RevokeClassObjects()
     classObjectHost().reset();
 }
 
-QString ServiceFileNameOf(const TComObjectFactory &factory)
+QString serviceFileNameOf(const TComObjectFactory &factory)
 {
-    return QDir(serviceFolder()).filePath(BusNameOf(factory.ProgID()) + QStringLiteral(".service"));
+    return QDir(serviceFolder()).filePath(busNameOf(factory.ProgID()) + QStringLiteral(".service"));
 }
 
-void WriteServiceFile(const TComObjectFactory &factory, const QString &serverFileName)
+void writeServiceFile(const TComObjectFactory &factory, const QString &serverFileName)
 {
     const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
-                             .arg(BusNameOf(factory.ProgID()), execArgument(serverFileName));
-    if (const std::optional<QString> failure = writeFileAtomically(ServiceFileNameOf(factory), text.toUtf8()))
-        throw std::runtime_error("A service file cannot be written: " + failure->toStdString());
+                             .arg(busNameOf(factory.ProgID()), execArgument(serverFileName));
+    try {
+        writeFileAtomically(serviceFileNameOf(factory), text.toUtf8());
+    } catch (const EFileWriteError &failure) {
+        throw std::runtime_error(std::string("A service file cannot be written: ") + failure.what());
+    }
 }
 
-void RemoveServiceFile(const TComObjectFactory &factory)
+void removeServiceFile(const TComObjectFactory &factory)
 {
-    QFile file(ServiceFileNameOf(factory));
+    QFile file(serviceFileNameOf(factory));
     if (file.exists() && !file.remove())
         throw std::runtime_error("A service file cannot be removed");
 }

@@ -4,7 +4,7 @@
 // objects of the program's classes, calls them and lets them go.
 //
 // Each class with a program identifier owns the bus name made from it
-// (BusNameOf) and offers its class object at ClassObjectPathOf(class name),
+// (busNameOf) and offers its class object at classObjectPathOf(class name),
 // interface ClassFactoryInterface:
 //   CreateInstance(s iid) -> (i result, o object)
 // On success the client holds one reference to a new object at the path
@@ -34,25 +34,23 @@
 class TComObjectFactory;
 
 // One method of an interface as another process calls it.
-struct TStubMethod
-{
+struct TStubMethod {
     QString Name;
     // D-Bus signatures of the arguments and of the results, one basic type
     // per character: "uii" for three numbers.
-    QString In;
-    QString Out;
+    QString in;
+    QString out;
     // Calls the method on the interface (the pointer QueryInterface gave for
-    // the stub's IID) with arguments of the In types, and returns results of
-    // the Out types.
+    // the stub's IID) with arguments of the in types, and returns results of
+    // the out types.
     std::function<QVariantList(void *intf, const QVariantList &arguments)> Call;
 };
 
 // What another process may call on one interface.
-struct TInterfaceStub
-{
+struct TInterfaceStub {
     TGUID IID;
-    QString BusInterface;
-    std::vector<TStubMethod> Methods;
+    QString busInterface;
+    std::vector<TStubMethod> methods;
 };
 
 namespace ComBus {
@@ -62,12 +60,12 @@ inline constexpr char UnknownInterface[] = "Velmora.Com.IUnknown";
 inline constexpr int MaxObjectsPerClient = 10000;
 
 // Makes an interface of the program's objects callable over the bus.
-void RegisterInterfaceStub(TInterfaceStub stub);
+void registerInterfaceStub(TInterfaceStub stub);
 
 // The bus name for a program identifier: its parts, each made a valid bus
 // name element ("velmora.DocHostUIHandler" stays as it is).
-QString BusNameOf(const QString &progId);
-QString ClassObjectPathOf(const QString &className);
+QString busNameOf(const QString &progId);
+QString classObjectPathOf(const QString &className);
 
 // Offers the factory's class object on the session bus. False when there is
 // no session bus, the class is internal or has no program identifier, or
@@ -78,15 +76,15 @@ void RevokeClassObjects();
 
 // Whether the class is offered on the bus: registered, with a program
 // identifier.
-bool IsBusClass(const TComObjectFactory &factory);
+bool isBusClass(const TComObjectFactory &factory);
 
 // The service file that lets the session bus start the program, with
 // "-Embedding", for a client of the class.
-QString ServiceFileNameOf(const TComObjectFactory &factory);
+QString serviceFileNameOf(const TComObjectFactory &factory);
 // Writes the class's service file, which starts the executable serverFileName,
 // in one piece; removes it. Throw std::runtime_error when the file cannot be
 // written or removed.
-void WriteServiceFile(const TComObjectFactory &factory, const QString &serverFileName);
-void RemoveServiceFile(const TComObjectFactory &factory);
+void writeServiceFile(const TComObjectFactory &factory, const QString &serverFileName);
+void removeServiceFile(const TComObjectFactory &factory);
 
 } // namespace ComBus

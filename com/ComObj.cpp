@@ -6,7 +6,7 @@
 
 // --- TGUID ---------------------------------------------------------------------------
 
-std::optional<TGUID> TGUID::FromString(QStringView text)
+std::optional<TGUID> TGUID::fromString(QStringView text)
 {
     if (text.size() != 38)
         return std::nullopt;
@@ -19,12 +19,13 @@ std::optional<TGUID> TGUID::FromString(QStringView text)
     return ComDetail::readGuid(ascii);
 }
 
-QString TGUID::ToString() const
+QString TGUID::toString() const
 {
     const auto hex = [](std::uint32_t value, int digits) {
         return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
     };
-    QString text = u'{' + hex(D1, 8) + u'-' + hex(D2, 4) + u'-' + hex(D3, 4) + u'-' + hex(D4[0], 2) + hex(D4[1], 2) + u'-';
+    QString text =
+        u'{' + hex(D1, 8) + u'-' + hex(D2, 4) + u'-' + hex(D3, 4) + u'-' + hex(D4[0], 2) + hex(D4[1], 2) + u'-';
     for (int i = 2; i < 8; ++i)
         text += hex(D4[i], 2);
     return text + u'}';
@@ -196,7 +197,7 @@ QString serverFileNameOf(const QString &localServerValue)
 
 QString TComObjectFactory::LocalServerKey() const
 {
-    return QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + m_classId.ToString() + u'\\' + m_server.ServerKey();
+    return QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\") + m_classId.toString() + u'\\' + m_server.ServerKey();
 }
 
 void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) const
@@ -204,7 +205,7 @@ void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) c
     if (m_instancing == ciInternal)
         return;
     const QString root = QStringLiteral("HKEY_CLASSES_ROOT\\");
-    const QString classId = m_classId.ToString();
+    const QString classId = m_classId.toString();
     const QString classKey = root + QStringLiteral("CLSID\\") + classId;
     const QString serverKey = LocalServerKey();
     const QString progId = ProgID();

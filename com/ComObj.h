@@ -20,8 +20,7 @@
 
 // --- Identifiers and results --------------------------------------------------
 
-struct TGUID
-{
+struct TGUID {
     std::uint32_t D1 = 0;
     std::uint16_t D2 = 0;
     std::uint16_t D3 = 0;
@@ -29,12 +28,12 @@ struct TGUID
 
     // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", braces included; a malformed
     // text does not compile.
-    static consteval TGUID Parse(const char (&text)[39]);
+    static consteval TGUID parse(const char (&text)[39]);
     // The same form from a run-time text (digits in either case), or
     // nothing when it is malformed.
-    static std::optional<TGUID> FromString(QStringView text);
+    static std::optional<TGUID> fromString(QStringView text);
     // Braces and upper-case digits, the form the registry keeps.
-    QString ToString() const;
+    QString toString() const;
 
     friend bool operator==(const TGUID &, const TGUID &) = default;
 };
@@ -80,7 +79,7 @@ constexpr std::optional<TGUID> readGuid(const char *text)
 
 } // namespace ComDetail
 
-consteval TGUID TGUID::Parse(const char (&text)[39])
+consteval TGUID TGUID::parse(const char (&text)[39])
 {
     const std::optional<TGUID> guid = ComDetail::readGuid(text);
     if (!guid)
@@ -122,8 +121,8 @@ protected:
     ~IUnknown() = default;
 };
 
-inline constexpr TGUID IID_IUnknown = TGUID::Parse("{00000000-0000-0000-C000-000000000046}");
-inline constexpr TGUID IID_ISupportErrorInfo = TGUID::Parse("{DF0B3D60-548F-101B-8E65-08002B2BD119}");
+inline constexpr TGUID IID_IUnknown = TGUID::parse("{00000000-0000-0000-C000-000000000046}");
+inline constexpr TGUID IID_ISupportErrorInfo = TGUID::parse("{DF0B3D60-548F-101B-8E65-08002B2BD119}");
 
 // Tells a caller whether a failure on an interface comes with error details.
 class ISupportErrorInfo : public IUnknown
@@ -144,7 +143,7 @@ class TComPtr
 {
 public:
     TComPtr() = default;
-    TComPtr(std::nullptr_t) {}
+    TComPtr(std::nullptr_t) { }
     // Takes a reference of its own.
     TComPtr(T *object)
         : m_object(object)
@@ -170,7 +169,7 @@ public:
 
     // Adopts a reference that is already counted, such as the one
     // QueryInterface hands out.
-    static TComPtr Adopt(T *object)
+    static TComPtr adopt(T *object)
     {
         TComPtr pointer;
         pointer.m_object = object;
@@ -178,12 +177,12 @@ public:
     }
 
     // The interface iid of object as a T, or null when it has none.
-    static TComPtr Query(IUnknown *object, const TGUID &iid = T::IID)
+    static TComPtr query(IUnknown *object, const TGUID &iid = T::IID)
     {
         void *found = nullptr;
         if (!object || object->QueryInterface(iid, &found) != S_OK)
             return {};
-        return Adopt(static_cast<T *>(found));
+        return adopt(static_cast<T *>(found));
     }
 
     void reset()
@@ -271,7 +270,7 @@ public:
     IUnknown *Controller() const { return m_controller; }
     TComObjectFactory *Factory() const { return m_factory; }
     ULONG RefCount() const { return m_refCount.load(); }
-    bool NonCountedObject() const { return m_nonCountedObject; }
+    bool nonCountedObject() const { return m_nonCountedObject; }
 
 protected:
     // The interface iid of this object, not yet counted, or null. A class
@@ -291,7 +290,10 @@ private:
             : m_object(object)
         {
         }
-        HRESULT QueryInterface(const TGUID &iid, void **object) override { return m_object.ObjQueryInterface(iid, object); }
+        HRESULT QueryInterface(const TGUID &iid, void **object) override
+        {
+            return m_object.ObjQueryInterface(iid, object);
+        }
         ULONG AddRef() override { return m_object.ObjAddRef(); }
         ULONG Release() override { return m_object.ObjRelease(); }
 
@@ -333,9 +335,9 @@ protected:
 
 // How many clients one class object serves.
 enum TClassInstancing {
-    ciInternal,       // not registered: only the program creates objects
+    ciInternal, // not registered: only the program creates objects
     ciSingleInstance, // one client, then the class object is withdrawn
-    ciMultiInstance,  // any number of clients
+    ciMultiInstance, // any number of clients
 };
 
 // Which threads the class's objects may be called on. Every object of this
@@ -354,7 +356,7 @@ public:
 
     // What failed underneath (Windows-1252, as every message of the
     // program), for the program's own report; empty when nothing is known.
-    const std::string &Reason() const { return m_reason; }
+    const std::string &reason() const { return m_reason; }
 
 private:
     std::string m_reason;

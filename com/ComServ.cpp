@@ -46,17 +46,23 @@ public:
     // wrote files only where none were is always taken back whole.
     void putBack() const
     {
+        // Every file is tried; the failure being taken back is the one
+        // reported, so one that cannot be put back does not hide it.
         for (auto file = m_files.rbegin(); file != m_files.rend(); ++file) {
-            if (file->bytes)
-                writeFileAtomically(file->fileName, *file->bytes);
-            else
+            if (!file->bytes) {
                 QFile::remove(file->fileName);
+                continue;
+            }
+            try {
+                writeFileAtomically(file->fileName, *file->bytes);
+            } catch (const EFileWriteError &) {
+                continue;
+            }
         }
     }
 
 private:
-    struct File
-    {
+    struct File {
         QString fileName;
         std::optional<QByteArray> bytes; // nothing: there was no file
     };
@@ -173,7 +179,8 @@ void TComServer::endServer()
 {
     // The loop ends once the call that got here has been answered.
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 std::vector<TComObjectFactory *> TComServer::Factories() const
@@ -202,14 +209,14 @@ void TComServer::UpdateRegistry(bool Register)
     TFilesBefore before;
     std::vector<const TComObjectFactory *> busClasses;
     for (const TComObjectFactory *factory : Factories()) {
-        if (ComBus::IsBusClass(*factory))
+        if (ComBus::isBusClass(*factory))
             busClasses.push_back(factory);
     }
     try {
         // Nothing to remove from a registry that was never written.
         if (!Register && !QFileInfo::exists(registry.FileName())) {
             for (const TComObjectFactory *factory : busClasses)
-                ComBus::RemoveServiceFile(*factory);
+                ComBus::removeServiceFile(*factory);
             return;
         }
         registry.Load();
@@ -226,7 +233,7 @@ void TComServer::UpdateRegistry(bool Register)
         // be full, and removes the service files, which needs no room, after.
         if (Register) {
             for (const TComObjectFactory *factory : busClasses) {
-                const QString serviceFileName = ComBus::ServiceFileNameOf(*factory);
+                const QString serviceFileName = ComBus::serviceFileNameOf(*factory);
                 // A write killed before its rename leaves its temporary
                 // file, also when it was the first one.
                 removeAbandonedTemporaryFiles(serviceFileName);
@@ -235,22 +242,21 @@ void TComServer::UpdateRegistry(bool Register)
                 before.remember(serviceFileName);
                 // The bus starts what the registry names.
                 const std::optional<QString> server = registry.String(factory->LocalServerKey(), QString());
-                ComBus::WriteServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
+                ComBus::writeServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
             }
             registry.Save(lockWait);
         } else {
             before.remember(registry.FileName());
             registry.Save(lockWait);
             for (const TComObjectFactory *factory : busClasses)
-                ComBus::RemoveServiceFile(*factory);
+                ComBus::removeServiceFile(*factory);
         }
     } catch (const std::exception &failure) {
         before.putBack();
         // Unregistering is reported too: a registration left behind would
         // otherwise look removed.
-        throw EOleRegistrationError(Register ? "Error creating system registry entry"
-                                             : "Error removing system registry entry",
-                                    failure.what());
+        throw EOleRegistrationError(
+            Register ? "Error creating system registry entry" : "Error removing system registry entry", failure.what());
     }
 }
 
@@ -265,7 +271,7 @@ bool TComServer::Initialize()
         if (registerOnly)
             throw;
         std::fprintf(stderr, "velmora: the class registration was not written: %s\n",
-                     Cp1252::toUnicode(failure.Reason()).toLocal8Bit().constData());
+                     Cp1252::toUnicode(failure.reason()).toLocal8Bit().constData());
     }
     if (registerOnly)
         return false;

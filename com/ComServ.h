@@ -21,7 +21,7 @@ class TComObjectFactory;
 enum TStartMode {
     smStandalone, // started by the user
     smAutomation, // started for a client: ends when the last object goes
-    smRegServer,  // writes the registration and ends
+    smRegServer, // writes the registration and ends
     smUnregServer // removes the registration and ends
 };
 
@@ -33,7 +33,6 @@ TStartMode startModeOf(const QStringList &arguments);
 // The start mode one argument asks for, or nothing when it is none of those
 // switches.
 std::optional<TStartMode> startModeSwitchOf(const QString &argument);
-
 
 class TComServer : public QObject, public TComServerObject
 {

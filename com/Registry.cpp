@@ -105,11 +105,10 @@ QString quoted(const QString &text)
     return u'"' + result + u'"';
 }
 
-struct ValueLine
-{
+struct ValueLine {
     QString name;
-    QString lead;                 // the name and "=", as written
-    std::optional<QString> text;  // set for string data
+    QString lead; // the name and "=", as written
+    std::optional<QString> text; // set for string data
 };
 
 // A line of the form @=data or "name"=data; nothing for any other line.
@@ -158,21 +157,21 @@ bool continuesValue(const QString &line)
 class FolderLock
 {
 public:
-    // Waits at most wait for a lock another program holds.
-    FolderLock(const QString &folder, std::chrono::milliseconds wait)
+    // Waits at most wait for a lock another program holds; throws
+    // ERegistryError, naming fileName, when the lock cannot be had.
+    FolderLock(const QString &folder, std::chrono::milliseconds wait, const QString &fileName)
         : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd < 0) {
-            m_error = errno;
-            return;
-        }
+        if (m_fd < 0)
+            failWith(errno, fileName);
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
-            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-                m_error = errno;
-                break;
+            const int error = errno;
+            if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+                ::close(m_fd);
+                failWith(error, fileName);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -185,19 +184,10 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
 
-    // Nothing when held; otherwise why not.
-    std::optional<QString> failure() const
-    {
-        if (m_error == 0)
-            return std::nullopt;
-        if (m_error == EWOULDBLOCK)
-            return QStringLiteral("another program holds it");
-        return QString::fromLocal8Bit(std::strerror(m_error));
-    }
-
 private:
+    [[noreturn]] static void failWith(int error, const QString &fileName);
+
     int m_fd;
-    int m_error = 0;
 };
 
 // One pass over format, so that a "%" in the file name stays as it is.
@@ -205,6 +195,14 @@ QString fileMessage(const QString &format, const QString &fileName, const QStrin
 {
     const QString name = QDir::toNativeSeparators(fileName);
     return reason.isEmpty() ? format.arg(name) : format.arg(name, reason);
+}
+
+void FolderLock::failWith(int error, const QString &fileName)
+{
+    const QString reason = error == EWOULDBLOCK ? QStringLiteral("another program holds it")
+                                                : QString::fromLocal8Bit(std::strerror(error));
+    fail(fileMessage(QStringLiteral("Cannot write the registry file %1: %2"), fileName,
+                     QStringLiteral("the folder cannot be locked: ") + reason));
 }
 
 } // namespace
@@ -435,9 +433,7 @@ void TRegistryFile::Save(std::chrono::milliseconds lockWait)
         fail(fileMessage(cannotWrite, m_fileName,
                          QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
     }
-    const FolderLock lock(folder, lockWait);
-    if (const std::optional<QString> failure = lock.failure())
-        fail(fileMessage(cannotWrite, m_fileName, QStringLiteral("the folder cannot be locked: ") + *failure));
+    const FolderLock lock(folder, lockWait, m_fileName);
 
     // Another writer may have changed the file since it was loaded: its
     // changes stay, and ours are made again on top of them.
@@ -471,8 +467,11 @@ void TRegistryFile::write() const
                 text += line + lineEnd(line);
         }
     }
-    if (const std::optional<QString> failure = writeFileAtomically(m_fileName, text.toUtf8()))
-        fail(fileMessage(QStringLiteral("Cannot write the registry file %1: %2"), m_fileName, *failure));
+    try {
+        writeFileAtomically(m_fileName, text.toUtf8());
+    } catch (const EFileWriteError &failure) {
+        fail(fileMessage(QStringLiteral("Cannot write the registry file %1: %2"), m_fileName, failure.reason()));
+    }
 }
 
 TRegistryFile::Section *TRegistryFile::findSection(const QStringList &path)

@@ -102,26 +102,23 @@ public:
 
 private:
     // One line of a key's section, or one value with its continuation lines.
-    struct Entry
-    {
-        QStringList lines;                // as written
-        std::optional<QString> name;      // set for a value
-        QString lead;                     // a value's name with its "=", as written
-        std::optional<QString> text;      // set for a string value
+    struct Entry {
+        QStringList lines; // as written
+        std::optional<QString> name; // set for a value
+        QString lead; // a value's name with its "=", as written
+        std::optional<QString> text; // set for a string value
     };
 
-    struct Section
-    {
-        QString header;                   // the "[key]" line, as written
-        QStringList path;                 // the key's parts
-        std::vector<Entry> entries;       // values, comments and blank lines
+    struct Section {
+        QString header; // the "[key]" line, as written
+        QStringList path; // the key's parts
+        std::vector<Entry> entries; // values, comments and blank lines
     };
 
     // A change to replay on the file as it is read again when saving.
-    struct Change
-    {
+    struct Change {
         QString key;
-        std::optional<QString> name;      // set for a SetString, unset for a DeleteKey
+        std::optional<QString> name; // set for a SetString, unset for a DeleteKey
         QString value;
     };
 
@@ -139,9 +136,9 @@ private:
     void appendSection(const QStringList &path);
 
     QString m_fileName;
-    QStringList m_head;                   // the lines between "REGEDIT4" and the first key
-    std::vector<Section> m_sections;      // in the order they are written
-    std::vector<Change> m_changes;        // since the last Load or Save, in their order
+    QStringList m_head; // the lines between "REGEDIT4" and the first key
+    std::vector<Section> m_sections; // in the order they are written
+    std::vector<Change> m_changes; // since the last Load or Save, in their order
 };
 
 // The user's data folder: $XDG_DATA_HOME, where an unset, empty or relative

@@ -53,8 +53,7 @@ std::optional<QByteArray> find(int type, std::string_view name)
         if (!resource.isValid() || resource.data() == nullptr) // a folder has no data
             continue;
         if (resource.compressionAlgorithm() == QResource::NoCompression)
-            return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                           qsizetype(resource.size()));
+            return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
         return resource.uncompressedData();
     }
     return std::nullopt;
@@ -66,7 +65,8 @@ std::optional<QByteArray> findDoubleSizeDrawing(std::string_view name)
     if (!stored)
         return std::nullopt;
     const QResource resource(QStringLiteral(":/drawings@2x/") + *stored);
-    if (!resource.isValid() || resource.data() == nullptr || resource.compressionAlgorithm() != QResource::NoCompression)
+    if (!resource.isValid() || resource.data() == nullptr
+        || resource.compressionAlgorithm() != QResource::NoCompression)
         return std::nullopt;
     return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
 }

@@ -15,8 +15,8 @@
 
 namespace ResourceStore {
 
-constexpr int RT_HTML = 23;      // pages, introductions, verse index, style sheet
-constexpr int RT_IMAGE = 2110;   // the pages' pictures
+constexpr int RT_HTML = 23; // pages, introductions, verse index, style sheet
+constexpr int RT_IMAGE = 2110; // the pages' pictures
 
 // A lookup that found nothing; the message is "Resource <name> not found"
 // with the name as it was asked for.

@@ -44,8 +44,8 @@ extern TGotoChapterDlg *GotoChapterDlg;
 
 // What becomes of a character typed into one of the dialog's number fields.
 enum class NumberFieldKey {
-    Pass,      // goes into the field
-    Swallow,   // is dropped
+    Pass, // goes into the field
+    Swallow, // is dropped
     MoveFocus, // is dropped, and the focus moves on to the next control
 };
 
@@ -53,4 +53,3 @@ enum class NumberFieldKey {
 // ('\r') moves on once the field holds something besides blanks; every other
 // character is dropped, Enter in an empty field too.
 NumberFieldKey numberFieldKey(QChar typed, QStringView fieldText);
-

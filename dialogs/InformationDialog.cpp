@@ -26,8 +26,7 @@ void TInformationDlg::LoadInformation(const QString &Name, const QString &Number
     SurahLabel->adjustSize();
 
     // A number that Windows-1252 cannot spell names no resource either.
-    const QByteArray introduction =
-        ResourceStore::load(ResourceStore::RT_HTML, "i" + Cp1252::fromUnicodeLossy(Number));
+    const QByteArray introduction = ResourceStore::load(ResourceStore::RT_HTML, "i" + Cp1252::fromUnicodeLossy(Number));
     loadRichText(*RichEdit1->document(), std::string_view(introduction.constData(), std::size_t(introduction.size())));
     // Every introduction is read from its start.
     RichEdit1->moveCursor(QTextCursor::Start);

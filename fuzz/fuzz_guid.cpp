@@ -32,15 +32,15 @@ bool wellFormed(QStringView text)
 
 void check(const QString &text)
 {
-    const std::optional<TGUID> guid = TGUID::FromString(text);
+    const std::optional<TGUID> guid = TGUID::fromString(text);
     if (guid.has_value() != wellFormed(text)) {
         std::fprintf(stderr, "read %s: \"%s\"\n", guid ? "a malformed GUID" : "no GUID", qPrintable(text));
         std::abort();
     }
     if (!guid)
         return;
-    const QString written = guid->ToString();
-    if (written != text.toUpper() || TGUID::FromString(written) != guid) {
+    const QString written = guid->toString();
+    if (written != text.toUpper() || TGUID::fromString(written) != guid) {
         std::fprintf(stderr, "\"%s\" writes back as \"%s\"\n", qPrintable(text), qPrintable(written));
         std::abort();
     }

@@ -37,7 +37,8 @@ QByteArray readAll(const QString &fileName)
 // of the format takes for a key.
 bool plainKeyPath(const QString &path)
 {
-    if (path.isEmpty() || path.startsWith(u'-') || path.startsWith(u'\\') || path.endsWith(u'\\') || path.contains(QStringLiteral("\\\\")))
+    if (path.isEmpty() || path.startsWith(u'-') || path.startsWith(u'\\') || path.endsWith(u'\\')
+        || path.contains(QStringLiteral("\\\\")))
         return false;
     for (QChar c : path) {
         if (c.unicode() <= u' ' || c.unicode() >= 0x7f || c == u'[' || c == u']' || c == u'"')
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A value set in whatever the file held reads back after a save and a
     // load. Its text is the input's last bytes, quotes and backslashes
     // included; the key is one the program writes.
-    const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{0E4F0E55-1DA1-4A7C-9C1B-2E6BB8A3D1F0}\\LocalServer32");
+    const QString key =
+        QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{0E4F0E55-1DA1-4A7C-9C1B-2E6BB8A3D1F0}\\LocalServer32");
     QString value = QString::fromLatin1(reinterpret_cast<const char *>(data) + size - std::min<std::size_t>(size, 24),
                                         qsizetype(std::min<std::size_t>(size, 24)));
     value.remove(u'\r').remove(u'\n');

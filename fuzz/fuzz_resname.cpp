@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QStringLiteral("res://Velmora.exe/")
-                         + QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
+        + QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
     const QUrl url(text);
     const std::optional<QByteArray> served = ResSchemeHandler::resolve(url);
 

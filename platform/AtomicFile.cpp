@@ -37,7 +37,10 @@ QString randomSuffix()
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) { }
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor() { reset(); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
@@ -69,9 +72,9 @@ bool sameFile(const struct stat &a, const struct stat &b)
 void removeAbandonedTemporaryFiles(const QString &target)
 {
     const QFileInfo info(target);
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName() + TemporaryInfix)
-        + QStringLiteral("[A-Za-z0-9]{%1}").arg(TemporarySuffixLength)));
+    const QRegularExpression ours(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName() + TemporaryInfix)
+                                            + QStringLiteral("[A-Za-z0-9]{%1}").arg(TemporarySuffixLength)));
     const QDir folder = info.absoluteDir();
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!ours.match(name).hasMatch())
@@ -80,7 +83,8 @@ void removeAbandonedTemporaryFiles(const QString &target)
         const Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         if (file.get() < 0 || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        struct stat opened{}, named{};
+        struct stat opened {
+        }, named{};
         if (::fstat(file.get(), &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named))
             ::unlink(path.constData());
     }
@@ -90,7 +94,7 @@ namespace {
 
 // Creates the temporary file for target with mode (less the umask) and
 // locks it.
-std::optional<QString> createTemporaryFile(const QString &target, mode_t mode, Descriptor &file, QByteArray &path)
+void createTemporaryFile(const QString &target, mode_t mode, Descriptor &file, QByteArray &path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = QFile::encodeName(target + TemporaryInfix + randomSuffix());
@@ -98,23 +102,24 @@ std::optional<QString> createTemporaryFile(const QString &target, mode_t mode, D
         if (file.get() < 0) {
             if (errno == EEXIST)
                 continue;
-            return systemError(errno);
+            throw EFileWriteError(systemError(errno));
         }
         if (::flock(file.get(), LOCK_EX) != 0) {
             const int error = errno;
             ::unlink(path.constData());
-            return systemError(error);
+            throw EFileWriteError(systemError(error));
         }
         // A cleaner may have taken it for abandoned between its creation
         // and the lock.
-        struct stat status{};
+        struct stat status {
+        };
         if (::fstat(file.get(), &status) == 0 && status.st_nlink > 0)
-            return std::nullopt;
+            return;
     }
-    return QStringLiteral("no temporary file could be created");
+    throw EFileWriteError(QStringLiteral("no temporary file could be created"));
 }
 
-std::optional<QString> writeAll(int fd, const QByteArray &bytes)
+void writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -122,46 +127,45 @@ std::optional<QString> writeAll(int fd, const QByteArray &bytes)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            return systemError(errno);
+            throw EFileWriteError(systemError(errno));
         }
         if (count == 0)
-            return systemError(ENOSPC);
+            throw EFileWriteError(systemError(ENOSPC));
         written += count;
     }
-    return std::nullopt;
 }
 
 // The old file's mode, and its owner and group where this process may give
 // them: an ordinary user cannot, and then the file becomes the writer's, as
 // any rewrite by that user would make it.
-std::optional<QString> takeOverOwnership(int fd, const struct stat &old)
+void takeOverOwnership(int fd, const struct stat &old)
 {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-        return systemError(errno);
+        throw EFileWriteError(systemError(errno));
     // After the owner: giving a file away clears its set-user-ID bits.
     if (::fchmod(fd, old.st_mode & 07777) != 0)
-        return systemError(errno);
-    return std::nullopt;
+        throw EFileWriteError(systemError(errno));
 }
 
 } // namespace
 
-std::optional<QString> writeFileAtomically(const QString &fileName, const QByteArray &bytes)
+void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
     const QFileInfo named(fileName);
     // A link is kept and its target replaced.
     const QString target = named.isSymLink() && named.exists() ? named.canonicalFilePath() : named.absoluteFilePath();
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder));
+        throw EFileWriteError(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
     const QByteArray targetPath = QFile::encodeName(target);
 
-    struct stat old{};
+    struct stat old {
+    };
     const bool replacing = ::stat(targetPath.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
-        return QStringLiteral("it is a folder");
+        throw EFileWriteError(QStringLiteral("it is a folder"));
     if (replacing && ::access(targetPath.constData(), W_OK) != 0)
-        return QStringLiteral("it is not writable");
+        throw EFileWriteError(QStringLiteral("it is not writable"));
 
     removeAbandonedTemporaryFiles(target);
 
@@ -169,23 +173,19 @@ std::optional<QString> writeFileAtomically(const QString &fileName, const QByteA
     QByteArray temporaryPath;
     // Readable by its writer alone until it has the old file's mode: the old
     // file may be private. A new file gets the default (0666 less the umask).
-    if (std::optional<QString> failure = createTemporaryFile(target, replacing ? 0600 : 0666, file, temporaryPath))
-        return failure;
+    createTemporaryFile(target, replacing ? 0600 : 0666, file, temporaryPath);
     // From here a failure removes the temporary file, leaving the old one as it was.
-    const auto failed = [&](const QString &reason) {
+    try {
+        writeAll(file.get(), bytes);
+        if (replacing)
+            takeOverOwnership(file.get(), old);
+        if (::fsync(file.get()) != 0)
+            throw EFileWriteError(systemError(errno));
+        if (::rename(temporaryPath.constData(), targetPath.constData()) != 0)
+            throw EFileWriteError(systemError(errno));
+    } catch (const EFileWriteError &) {
         ::unlink(temporaryPath.constData());
-        return std::optional<QString>(reason);
-    };
-    if (std::optional<QString> failure = writeAll(file.get(), bytes))
-        return failed(*failure);
-    if (replacing) {
-        if (std::optional<QString> failure = takeOverOwnership(file.get(), old))
-            return failed(*failure);
+        throw;
     }
-    if (::fsync(file.get()) != 0)
-        return failed(systemError(errno));
-    if (::rename(temporaryPath.constData(), targetPath.constData()) != 0)
-        return failed(systemError(errno));
     // The lock goes with the descriptor, once the file has its final name.
-    return std::nullopt;
 }

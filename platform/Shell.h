@@ -11,10 +11,10 @@ class QWidget;
 
 namespace Shell {
 
-constexpr int FileNotFound = 2;     // no such file
-constexpr int AccessDenied = 5;     // the file cannot be read
-constexpr int NoAssociation = 31;   // no program to open it with
-constexpr int Started = 42;         // the opener was started
+constexpr int FileNotFound = 2; // no such file
+constexpr int AccessDenied = 5; // the file cannot be read
+constexpr int NoAssociation = 31; // no program to open it with
+constexpr int Started = 42; // the opener was started
 
 // Opens file (relative to directory; the current directory when directory is
 // empty) with the desktop's default program, without waiting for it. The

@@ -228,7 +228,7 @@ bool TSearchDlg::isHit(const std::string &line)
 
 void TSearchDlg::addResult(const std::string &chapter, const std::string &verse, const std::string &text)
 {
-    ResultListBox->addItem(Cp1252::toUnicode(ResultEntry(chapter, verse, ChapterNames)));
+    ResultListBox->addItem(Cp1252::toUnicode(resultEntry(chapter, verse, ChapterNames)));
     Results.push_back(chapter + FieldDelimiter + verse + FieldDelimiter + text);
 }
 
@@ -351,7 +351,7 @@ void TSearchDlg::closeEvent(QCloseEvent *event)
     TDialogForm::closeEvent(event);
 }
 
-void TSearchDlg::SetChapterNames(std::vector<std::string> names)
+void TSearchDlg::setChapterNames(std::vector<std::string> names)
 {
     ChapterNames = std::move(names);
     // The box shows each name as drawn elsewhere and keeps the catalogue's
@@ -379,7 +379,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     if (index < 0)
         return;
     const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
-    const std::string document = VerseDocument(text, searchPattern().value_or(std::string()));
+    const std::string document = verseDocument(text, searchPattern().value_or(std::string()));
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
     ViewVerseDlg->exec();
@@ -481,8 +481,7 @@ std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std:
     finder.SetPattern(find);
     std::string out;
     std::size_t restStart = 0;
-    for (std::int32_t position = finder.SetText(text); position != 0;
-         position = finder.FindNext()) {
+    for (std::int32_t position = finder.SetText(text); position != 0; position = finder.FindNext()) {
         const std::size_t matchStart = static_cast<std::size_t>(position - 1);
         out.append(text.substr(restStart, matchStart - restStart));
         out.append(replacement);
@@ -492,7 +491,7 @@ std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std:
     return out;
 }
 
-std::string ResultEntry(std::string_view chapter, std::string_view verse, const std::vector<std::string> &names)
+std::string resultEntry(std::string_view chapter, std::string_view verse, const std::vector<std::string> &names)
 {
     std::string entry = "Chapter ";
     entry.append(chapter);
@@ -507,13 +506,12 @@ std::string ResultEntry(std::string_view chapter, std::string_view verse, const 
     return entry;
 }
 
-std::string VerseDocument(std::string_view verseText, std::string_view searchText)
+std::string verseDocument(std::string_view verseText, std::string_view searchText)
 {
-    static constexpr std::string_view header =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057"
-        "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 Tahoma;}}"
-        "{\\colortbl;\\red255\\green0\\blue0;}"
-        "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
+    static constexpr std::string_view header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057"
+                                               "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 Tahoma;}}"
+                                               "{\\colortbl;\\red255\\green0\\blue0;}"
+                                               "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     static_assert(header.size() == 150);
 
     std::string highlight = "\\cf1 ";

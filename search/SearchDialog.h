@@ -45,7 +45,7 @@ public:
 
     // Takes the chapter names, entry 0 for the whole book, into
     // ChapterNames and the chapter box, which then shows the whole book.
-    void SetChapterNames(std::vector<std::string> names);
+    void setChapterNames(std::vector<std::string> names);
 
     // The verse marker "[chapter:verse]" of the selected hit; empty when no
     // entry is selected.
@@ -120,10 +120,9 @@ std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std:
 // A hit as ResultListBox shows it: "Chapter c : name, Verse v." with the
 // chapter's name from names, or "Chapter c, Verse v." when there are no
 // names or the chapter field names no entry of them.
-std::string ResultEntry(std::string_view chapter, std::string_view verse,
-                        const std::vector<std::string> &names);
+std::string resultEntry(std::string_view chapter, std::string_view verse, const std::vector<std::string> &names);
 
 // The rich-text stream the verse viewer loads for a hit's text: the text
 // with every occurrence of searchText in red, as searchText reads, in Tahoma
 // 8 points, followed by CR LF.
-std::string VerseDocument(std::string_view verseText, std::string_view searchText);
+std::string verseDocument(std::string_view verseText, std::string_view searchText);

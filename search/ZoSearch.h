@@ -38,8 +38,8 @@ public:
     bool Found() const { return FFound; }
 
 private:
-    std::string FText;      // upper-cased
-    std::string FPattern;   // upper-cased
+    std::string FText; // upper-cased
+    std::string FPattern; // upper-cased
     std::array<std::int32_t, 256> FSkip{};
     // The move after the pattern's last byte matched but the rest did not;
     // the last byte's own table entry is 0, the signal to compare.

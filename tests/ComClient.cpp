@@ -116,8 +116,8 @@ int main(int argc, char *argv[])
     const QString busName = arguments.at(1);
 
     if (arguments.size() == 4 && arguments.at(2) == QLatin1String("--use")) {
-        const QDBusMessage reply = call(busName, arguments.at(3), HandlerInterface, QStringLiteral("ShowContextMenu"),
-                                        {0u, 10, 20});
+        const QDBusMessage reply =
+            call(busName, arguments.at(3), HandlerInterface, QStringLiteral("ShowContextMenu"), {0u, 10, 20});
         if (!failed(QStringLiteral("ShowContextMenu"), reply))
             report(QStringLiteral("ShowContextMenu ") + hresult(reply.arguments().value(0)));
         return 0;
@@ -152,8 +152,8 @@ int main(int argc, char *argv[])
 
     const bool waitingForExit = arguments.contains(QLatin1String("--wait-for-exit"));
     if (arguments.contains(QLatin1String("--ping"))) {
-        const QDBusMessage pinged = call(busName, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
-                                         QStringLiteral("Ping"));
+        const QDBusMessage pinged =
+            call(busName, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
         if (!failed(QStringLiteral("Ping"), pinged))
             report(QStringLiteral("Ping answered"));
         if (waitingForExit)

@@ -27,11 +27,10 @@
 
 #include <sys/resource.h>
 
-
-constexpr TGUID IID_ICounter = TGUID::Parse("{5C0E8A31-7D24-4B9F-A6E3-2F81D04B9C57}");
+constexpr TGUID IID_ICounter = TGUID::parse("{5C0E8A31-7D24-4B9F-A6E3-2F81D04B9C57}");
 // No object of these tests has this interface.
-constexpr TGUID IID_IMissing = TGUID::Parse("{9E4F3B12-0A6C-4D8E-B127-C35A9F60E2D4}");
-constexpr TGUID CLASS_Counter = TGUID::Parse("{1B7D5E90-3C48-4A26-9F0B-E6D2A8C4711F}");
+constexpr TGUID IID_IMissing = TGUID::parse("{9E4F3B12-0A6C-4D8E-B127-C35A9F60E2D4}");
+constexpr TGUID CLASS_Counter = TGUID::parse("{1B7D5E90-3C48-4A26-9F0B-E6D2A8C4711F}");
 
 // Something for an output to hold before a call, so that a call that leaves
 // it alone can be told from one that clears it.
@@ -103,8 +102,7 @@ public:
 };
 
 // The counter class, served by a server of its own.
-struct TCounterClass
-{
+struct TCounterClass {
     TComServer server;
     std::unique_ptr<TComObjectFactory> factory{TComObjectFactory::Create<TCounter>(
         server, CLASS_Counter, QStringLiteral("Counter"), QStringLiteral("Counts up"), ciMultiInstance, tmApartment)};
@@ -177,8 +175,7 @@ public:
 
 // What Initialize answered, or the message of the registration error it
 // threw.
-struct TInitialized
-{
+struct TInitialized {
     bool result = false;
     std::optional<QString> error;
 };
@@ -207,13 +204,13 @@ inline QString handlerProgId()
 // Keys someone else keeps in the same file, with values of other kinds; it
 // ends with the blank line that ends a key.
 const QByteArray OtherKeys = "REGEDIT4\n"
-                              "\n"
-                              "[HKEY_CLASSES_ROOT\\.txt]\n"
-                              "@=\"txtfile\"\n"
-                              "\"Flags\"=dword:00000001\n"
-                              "\"Blob\"=hex:01,02,03,\\\n"
-                              "  04,05\n"
-                              "\n";
+                             "\n"
+                             "[HKEY_CLASSES_ROOT\\.txt]\n"
+                             "@=\"txtfile\"\n"
+                             "\"Flags\"=dword:00000001\n"
+                             "\"Blob\"=hex:01,02,03,\\\n"
+                             "  04,05\n"
+                             "\n";
 
 // A key with its default value, as a REGEDIT4 file writes it.
 inline QString keyText(const QString &key, const QString &value)
@@ -251,7 +248,8 @@ inline QString readText(const QString &fileName)
 inline bool writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);
-    return QDir().mkpath(QFileInfo(fileName).path()) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return QDir().mkpath(QFileInfo(fileName).path()) && file.open(QIODevice::WriteOnly)
+        && file.write(bytes) == bytes.size();
 }
 
 // Why the registration cannot be written.
@@ -259,9 +257,9 @@ enum class TUnwritable { DataHomeBelowFile, FileOfOtherKind };
 
 // Where a registration stops half-way.
 enum class THalfWay {
-    ServiceFolderBlocked,   // a plain file where the service files' folder goes
-    ServiceFileBlocked,     // a folder, not empty, where the service file goes
-    DiskFullForRegistry,    // room for a service file, not for the registry file
+    ServiceFolderBlocked, // a plain file where the service files' folder goes
+    ServiceFileBlocked, // a folder, not empty, where the service file goes
+    DiskFullForRegistry, // room for a service file, not for the registry file
 };
 
 // Files larger than limit cannot be written while it lives, as on a disk
@@ -308,8 +306,7 @@ inline TOutput outputOf(const T *after, const T *before)
     return after == before ? TOutput::Untouched : after ? TOutput::Changed : TOutput::Cleared;
 }
 
-struct THandlerAnswer
-{
+struct THandlerAnswer {
     HRESULT result = E_FAIL;
     TOutput output = TOutput::None;
 };
@@ -385,7 +382,6 @@ inline std::optional<THandlerAnswer> ask(IDocHostUIHandler &handler, const QByte
     return std::nullopt;
 }
 
-
 Q_DECLARE_METATYPE(TGUID)
 Q_DECLARE_METATYPE(TStartMode)
 Q_DECLARE_METATYPE(TInterface)
@@ -395,5 +391,5 @@ Q_DECLARE_METATYPE(THalfWay)
 
 inline char *toString(const TGUID &guid)
 {
-    return qstrdup(guid.ToString().toUtf8().constData());
+    return qstrdup(guid.toString().toUtf8().constData());
 }

@@ -92,10 +92,12 @@ inline VerseInView selectedVerseInView(QWebEnginePage *page)
         const top = Math.min(...lines.map(r => r.top));
         const first = lines.find(r => r.top === top);
         return [row.getBoundingClientRect().top, first.top, first.bottom, innerHeight, scrollY];
-    })())js")).toList();
+    })())js"))
+                                    .toList();
     if (answer.size() != 5)
         return {};
-    return {answer[0].toDouble(), answer[1].toDouble(), answer[2].toDouble(), answer[3].toDouble(), answer[4].toDouble()};
+    return {answer[0].toDouble(), answer[1].toDouble(), answer[2].toDouble(), answer[3].toDouble(),
+            answer[4].toDouble()};
 }
 
 // Checks that the verse selected in the page shows from its first line: its
@@ -116,43 +118,45 @@ inline bool verseShowsFromItsStart(QWebEnginePage *page, bool pageTop)
 // pressed, or Cancel when chapter is empty.
 inline void runGotoCommand(const QString &chapter, const QString &verse)
 {
-    answerModal(GotoChapterDlg, [] { QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton); }, [&] {
-        if (chapter.isEmpty()) {
-            GotoChapterDlg->CancelBtn->click();
-            return;
-        }
-        GotoChapterDlg->ChapterEdit->setText(chapter);
-        GotoChapterDlg->VerseEdit->setText(verse);
-        GotoChapterDlg->GoBtn->click();
-    });
+    answerModal(
+        GotoChapterDlg, [] { QTest::mouseClick(MainForm->GotoBtn, Qt::LeftButton); },
+        [&] {
+            if (chapter.isEmpty()) {
+                GotoChapterDlg->CancelBtn->click();
+                return;
+            }
+            GotoChapterDlg->ChapterEdit->setText(chapter);
+            GotoChapterDlg->VerseEdit->setText(verse);
+            GotoChapterDlg->GoBtn->click();
+        });
 }
-
 
 // Presses Search and answers the dialog: text searched, then the entry that
 // choose picks from the hits' records selected and Goto pressed, or Cancel
 // when it picks -1. An empty text is Cancel at once, the dialog untouched.
 inline void runSearchCommand(const QString &text, const std::function<int(std::vector<std::string> &)> &choose)
 {
-    answerModal(SearchDlg, [] { QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton); }, [&] {
-        if (text.isEmpty()) {
-            SearchDlg->CancelBtn->click();
-            return;
-        }
-        SearchDlg->ResetBtn->click();
-        SearchDlg->SearchEdit->setEditText(text);
-        SearchDlg->FindBtn->click();
-        const int hit = choose(SearchDlg->Results);
-        if (hit < 0) {
-            SearchDlg->CancelBtn->click();
-            return;
-        }
-        SearchDlg->ResultListBox->setCurrentRow(hit);
-        SearchDlg->GotoBtn->click();
-    });
+    answerModal(
+        SearchDlg, [] { QTest::mouseClick(MainForm->SearchBtn, Qt::LeftButton); },
+        [&] {
+            if (text.isEmpty()) {
+                SearchDlg->CancelBtn->click();
+                return;
+            }
+            SearchDlg->ResetBtn->click();
+            SearchDlg->SearchEdit->setEditText(text);
+            SearchDlg->FindBtn->click();
+            const int hit = choose(SearchDlg->Results);
+            if (hit < 0) {
+                SearchDlg->CancelBtn->click();
+                return;
+            }
+            SearchDlg->ResultListBox->setCurrentRow(hit);
+            SearchDlg->GotoBtn->click();
+        });
 }
 // What the information dialog showed, if it was shown.
-struct InformationShown
-{
+struct InformationShown {
     bool shown = false;
     QString heading;
     QString text;

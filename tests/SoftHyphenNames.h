@@ -15,7 +15,10 @@ inline const std::array<std::pair<int, QByteArray>, 6> &softHyphenNames()
         {20, QByteArray("T\xE2\xADH\xE2")},
         {30, QByteArray("Ar\xADR\xFBm ")},
         {32, QByteArray("As\xADSajdah ")},
-        {33, QByteArray("Al\xAD" "Ahz\xE2" "b")},
+        {33,
+         QByteArray("Al\xAD"
+                    "Ahz\xE2"
+                    "b")},
         {35, QByteArray("F\xE2tir or Al\xADMal\xE2'ikah")},
         {36, QByteArray("Y\xE2\xADS\xEEn")},
     }};

@@ -89,7 +89,8 @@ void TestAboutDialog::titleAndTeam()
 {
     TAboutDlg *dialog = AboutDlg;
     // Every label takes the size of its text.
-    for (QLabel *label : {dialog->Label1, dialog->Label2, dialog->Label6, dialog->Label4, dialog->Label3, dialog->Label5})
+    for (QLabel *label :
+         {dialog->Label1, dialog->Label2, dialog->Label6, dialog->Label4, dialog->Label3, dialog->Label5})
         QCOMPARE(label->size(), label->sizeHint());
 
     QCOMPARE(dialog->Label1->text() + dialog->Label2->text(), QString("VELMORA"));

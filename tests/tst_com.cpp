@@ -70,22 +70,22 @@ void TestCom::guidText_data()
     QTest::addColumn<QString>("canonical");
 
     QTest::newRow("upper case") << QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}")
-                                << TGUID::Parse("{3F2BBC05-40DF-11D2-9455-00104BC936FF}")
+                                << TGUID::parse("{3F2BBC05-40DF-11D2-9455-00104BC936FF}")
                                 << QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
     QTest::newRow("lower case") << QStringLiteral("{bd3f23c0-d43e-11cf-893b-00aa00bdce1a}")
-                                << TGUID::Parse("{bd3f23c0-d43e-11cf-893b-00aa00bdce1a}")
+                                << TGUID::parse("{bd3f23c0-d43e-11cf-893b-00aa00bdce1a}")
                                 << QStringLiteral("{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}");
     QTest::newRow("mixed case") << QStringLiteral("{Df0b3D60-548f-101B-8e65-08002b2Bd119}")
-                                << TGUID::Parse("{DF0B3D60-548F-101B-8E65-08002B2BD119}")
+                                << TGUID::parse("{DF0B3D60-548F-101B-8E65-08002B2BD119}")
                                 << QStringLiteral("{DF0B3D60-548F-101B-8E65-08002B2BD119}");
     QTest::newRow("zeros") << QStringLiteral("{00000000-0000-0000-C000-000000000046}")
-                           << TGUID::Parse("{00000000-0000-0000-c000-000000000046}")
+                           << TGUID::parse("{00000000-0000-0000-c000-000000000046}")
                            << QStringLiteral("{00000000-0000-0000-C000-000000000046}");
     QTest::newRow("leading zeros in every field") << QStringLiteral("{0000000a-000b-000c-0d0e-0f0102030405}")
-                                                  << TGUID::Parse("{0000000A-000B-000C-0D0E-0F0102030405}")
+                                                  << TGUID::parse("{0000000A-000B-000C-0D0E-0F0102030405}")
                                                   << QStringLiteral("{0000000A-000B-000C-0D0E-0F0102030405}");
     QTest::newRow("all ones") << QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}")
-                              << TGUID::Parse("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}")
+                              << TGUID::parse("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}")
                               << QStringLiteral("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}");
 }
 
@@ -95,12 +95,12 @@ void TestCom::guidText()
     QFETCH(TGUID, parsed);
     QFETCH(QString, canonical);
 
-    const std::optional<TGUID> read = TGUID::FromString(text);
+    const std::optional<TGUID> read = TGUID::fromString(text);
     QVERIFY(read);
     QCOMPARE(*read, parsed);
-    QCOMPARE(parsed.ToString(), canonical);
+    QCOMPARE(parsed.toString(), canonical);
     // What the registry keeps reads back as the same identifier.
-    const std::optional<TGUID> again = TGUID::FromString(parsed.ToString());
+    const std::optional<TGUID> again = TGUID::fromString(parsed.toString());
     QVERIFY(again);
     QCOMPARE(*again, parsed);
 }
@@ -118,7 +118,7 @@ void TestCom::guidFields()
     TGUID other = guid;
     other.D4[7] = 0xFE;
     QVERIFY(!(other == guid));
-    QCOMPARE(other.ToString(), QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FE}"));
+    QCOMPARE(other.toString(), QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FE}"));
 }
 
 void TestCom::guidFromStringRejects_data()
@@ -154,8 +154,8 @@ void TestCom::guidFromStringRejects_data()
 void TestCom::guidFromStringRejects()
 {
     QFETCH(QString, text);
-    const std::optional<TGUID> read = TGUID::FromString(text);
-    QVERIFY2(!read, qPrintable(read ? read->ToString() : QString()));
+    const std::optional<TGUID> read = TGUID::fromString(text);
+    QVERIFY2(!read, qPrintable(read ? read->toString() : QString()));
 }
 
 void TestCom::referenceCount()
@@ -215,19 +215,19 @@ void TestCom::comPtrCounts()
         QCOMPARE(first->QueryInterface(IID_ICounter, &found), S_OK);
         QCOMPARE(object->RefCount(), ULONG(2));
         {
-            auto adopted = TComPtr<ICounter>::Adopt(static_cast<ICounter *>(found));
+            auto adopted = TComPtr<ICounter>::adopt(static_cast<ICounter *>(found));
             QCOMPARE(object->RefCount(), ULONG(2));
         }
         QCOMPARE(object->RefCount(), ULONG(1));
 
         {
-            auto errorInfo = TComPtr<ISupportErrorInfo>::Query(first.get());
+            auto errorInfo = TComPtr<ISupportErrorInfo>::query(first.get());
             QCOMPARE(errorInfo.get(), static_cast<ISupportErrorInfo *>(object));
             QCOMPARE(object->RefCount(), ULONG(2));
-            const auto missing = TComPtr<IUnknown>::Query(first.get(), IID_IMissing);
+            const auto missing = TComPtr<IUnknown>::query(first.get(), IID_IMissing);
             QVERIFY(!missing);
             QCOMPARE(object->RefCount(), ULONG(2));
-            QVERIFY(!TComPtr<ICounter>::Query(nullptr));
+            QVERIFY(!TComPtr<ICounter>::query(nullptr));
         }
         QCOMPARE(object->RefCount(), ULONG(1));
         QCOMPARE(TCounter::Destroyed, 0);
@@ -255,7 +255,7 @@ void TestCom::queryInterface()
     const TComPtr<ICounter> counter(object);
     void *found = nullptr;
     QCOMPARE(counter->QueryInterface(IID_IUnknown, &found), S_OK);
-    const auto unknown = TComPtr<IUnknown>::Adopt(static_cast<IUnknown *>(found));
+    const auto unknown = TComPtr<IUnknown>::adopt(static_cast<IUnknown *>(found));
     const TComPtr<ISupportErrorInfo> errorInfo(object);
     QCOMPARE(object->RefCount(), ULONG(3));
 
@@ -305,15 +305,15 @@ void TestCom::comIdentity()
 {
     auto *object = new TCounter;
     const TComPtr<ICounter> counter(object);
-    const auto fromCounter = TComPtr<IUnknown>::Query(counter.get(), IID_IUnknown);
-    const auto fromErrorInfo = TComPtr<IUnknown>::Query(static_cast<ISupportErrorInfo *>(object), IID_IUnknown);
+    const auto fromCounter = TComPtr<IUnknown>::query(counter.get(), IID_IUnknown);
+    const auto fromErrorInfo = TComPtr<IUnknown>::query(static_cast<ISupportErrorInfo *>(object), IID_IUnknown);
     QVERIFY(fromCounter);
     QCOMPARE(fromErrorInfo.get(), fromCounter.get());
-    const auto fromItself = TComPtr<IUnknown>::Query(fromCounter.get(), IID_IUnknown);
+    const auto fromItself = TComPtr<IUnknown>::query(fromCounter.get(), IID_IUnknown);
     QCOMPARE(fromItself.get(), fromCounter.get());
 
     // The identity leads back to the object's interfaces.
-    const auto counterAgain = TComPtr<ICounter>::Query(fromCounter.get());
+    const auto counterAgain = TComPtr<ICounter>::query(fromCounter.get());
     QCOMPARE(counterAgain.get(), counter.get());
     QCOMPARE(object->RefCount(), ULONG(5));
 }
@@ -433,17 +433,17 @@ void TestCom::factoryCreatesCountedObjects()
 
     void *found = &unsetOutput;
     QCOMPARE(factory.CreateInstance(nullptr, IID_ICounter, &found), S_OK);
-    auto first = TComPtr<ICounter>::Adopt(static_cast<ICounter *>(found));
+    auto first = TComPtr<ICounter>::adopt(static_cast<ICounter *>(found));
     auto *object = static_cast<TCounter *>(first.get());
     QCOMPARE(object->RefCount(), ULONG(1));
     QCOMPARE(object->Factory(), &factory);
-    QVERIFY(!object->NonCountedObject());
+    QVERIFY(!object->nonCountedObject());
     QCOMPARE(object->Controller(), nullptr);
     QCOMPARE(counterClass.server.ObjectCount(), 1);
 
     void *secondFound = nullptr;
     QCOMPARE(factory.CreateInstance(nullptr, IID_ISupportErrorInfo, &secondFound), S_OK);
-    auto second = TComPtr<ISupportErrorInfo>::Adopt(static_cast<ISupportErrorInfo *>(secondFound));
+    auto second = TComPtr<ISupportErrorInfo>::adopt(static_cast<ISupportErrorInfo *>(secondFound));
     QCOMPARE(TCounter::Created, 2);
     QCOMPARE(counterClass.server.ObjectCount(), 2);
 
@@ -532,7 +532,7 @@ void TestCom::directObjectNotCounted()
         auto *object = new TCounter;
         const TComPtr<ICounter> counter(object);
         QCOMPARE(object->Factory(), counterClass.factory.get());
-        QVERIFY(object->NonCountedObject());
+        QVERIFY(object->nonCountedObject());
         QCOMPARE(object->Controller(), nullptr);
         QCOMPARE(object->RefCount(), ULONG(1));
         QCOMPARE(counterClass.server.ObjectCount(), 0);
@@ -560,8 +560,8 @@ void TestCom::classManager()
     QCOMPARE(ComClassManager().GetFactoryFromClassID(CLASS_Counter), nullptr);
     const auto &factories = ComClassManager().Factories();
     QCOMPARE(std::count(factories.begin(), factories.end(), factory), std::ptrdiff_t(0));
-    QCOMPARE(ComClassManager().GetFactoryFromClassID(CLASS_DocHostUIHandler), &DocHostUIHandlerFactory());
-    QCOMPARE(ComClassManager().GetFactoryFromClass(typeid(TDocHostUIHandler)), &DocHostUIHandlerFactory());
+    QCOMPARE(ComClassManager().GetFactoryFromClassID(CLASS_DocHostUIHandler), &docHostUIHandlerFactory());
+    QCOMPARE(ComClassManager().GetFactoryFromClass(typeid(TDocHostUIHandler)), &docHostUIHandlerFactory());
 }
 
 void TestCom::handlerAnswers_data()
@@ -619,17 +619,17 @@ void TestCom::handlerTakesNullOutputs()
 
 void TestCom::handlerFactory()
 {
-    const TComObjectFactory &factory = DocHostUIHandlerFactory();
+    const TComObjectFactory &factory = docHostUIHandlerFactory();
     QCOMPARE(&factory.ComServer(), &ComServer());
     QVERIFY(factory.ComClass() == typeid(TDocHostUIHandler));
-    QCOMPARE(factory.ClassID().ToString(), ClassIdText);
+    QCOMPARE(factory.ClassID().toString(), ClassIdText);
     QCOMPARE(factory.ClassID(), CLASS_DocHostUIHandler);
     QCOMPARE(factory.ClassName(), QStringLiteral("DocHostUIHandler"));
     QCOMPARE(factory.Description(), DescriptionText);
     QCOMPARE(factory.Instancing(), ciMultiInstance);
     QCOMPARE(factory.ThreadingModel(), tmSingle);
     QCOMPARE(factory.ProgID(), handlerProgId());
-    QCOMPARE(IID_IDocHostUIHandler.ToString(), QStringLiteral("{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}"));
+    QCOMPARE(IID_IDocHostUIHandler.toString(), QStringLiteral("{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}"));
 }
 
 void TestCom::handlerInterface()
@@ -637,20 +637,20 @@ void TestCom::handlerInterface()
     // The page view's own handler: linked to its class, not counted.
     auto *object = new TDocHostUIHandler;
     const TComPtr<IDocHostUIHandler> handler(object);
-    QCOMPARE(object->Factory(), &DocHostUIHandlerFactory());
-    QVERIFY(object->NonCountedObject());
-    const auto found = TComPtr<IDocHostUIHandler>::Query(handler.get());
+    QCOMPARE(object->Factory(), &docHostUIHandlerFactory());
+    QVERIFY(object->nonCountedObject());
+    const auto found = TComPtr<IDocHostUIHandler>::query(handler.get());
     QCOMPARE(found.get(), static_cast<IDocHostUIHandler *>(object));
     QCOMPARE(object->RefCount(), ULONG(2));
-    const auto unknown = TComPtr<IUnknown>::Query(found.get(), IID_IUnknown);
-    const auto again = TComPtr<IDocHostUIHandler>::Query(unknown.get());
+    const auto unknown = TComPtr<IUnknown>::query(found.get(), IID_IUnknown);
+    const auto again = TComPtr<IDocHostUIHandler>::query(unknown.get());
     QCOMPARE(again.get(), found.get());
 
     // A client's handler counts on the program's server while it lives.
     const int objects = ComServer().ObjectCount();
     void *created = &unsetOutput;
-    QCOMPARE(DocHostUIHandlerFactory().CreateInstance(nullptr, IID_IDocHostUIHandler, &created), S_OK);
-    auto client = TComPtr<IDocHostUIHandler>::Adopt(static_cast<IDocHostUIHandler *>(created));
+    QCOMPARE(docHostUIHandlerFactory().CreateInstance(nullptr, IID_IDocHostUIHandler, &created), S_OK);
+    auto client = TComPtr<IDocHostUIHandler>::adopt(static_cast<IDocHostUIHandler *>(created));
     QVERIFY(client);
     QCOMPARE(ComServer().ObjectCount(), objects + 1);
     QCOMPARE(client->ShowContextMenu(CONTEXT_MENU_DEFAULT, nullptr, nullptr, nullptr), S_OK);

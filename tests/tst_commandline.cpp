@@ -11,7 +11,8 @@
 
 Q_DECLARE_METATYPE(CommandLineRequest::Kind)
 
-class TestCommandLine : public QObject {
+class TestCommandLine : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -47,8 +48,8 @@ void TestCommandLine::requestOfArguments_data()
     row("first answer wins", {"--version", "--bogus"}, R::ShowVersion);
 
     // The class server's switches, after "-" or "/", in any case.
-    for (const char *option : {"-RegServer", "/regserver", "-REGSERVER", "-UnregServer", "/UNREGSERVER",
-                               "-Automation", "/automation", "-Embedding", "/EMBEDDING", "-embedding"})
+    for (const char *option : {"-RegServer", "/regserver", "-REGSERVER", "-UnregServer", "/UNREGSERVER", "-Automation",
+                               "/automation", "-Embedding", "/EMBEDDING", "-embedding"})
         row(option, {option}, R::Run);
     row("-iconic", {"-iconic"}, R::Run);
     row("--maximized", {"--maximized"}, R::Run);
@@ -100,8 +101,8 @@ void TestCommandLine::programAnswersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("expectedOut");  // the whole of stdout, or its first line for help
-    QTest::addColumn<QString>("expectedErr");  // the whole of stderr
+    QTest::addColumn<QString>("expectedOut"); // the whole of stdout, or its first line for help
+    QTest::addColumn<QString>("expectedErr"); // the whole of stderr
 
     const QString version = QStringLiteral("Velmora " PROJECT_VERSION "\n");
     const QString usage = QStringLiteral("Usage: velmora [options]");
@@ -135,8 +136,8 @@ void TestCommandLine::programAnswersWithoutDisplay()
     QCOMPARE(err, expectedErr);
     if (expectedOut.startsWith(u"Usage:")) {
         QCOMPARE(out.section(u'\n', 0, 0), expectedOut);
-        for (const char *option : {"-RegServer", "-UnregServer", "-Automation", "-Embedding", "-iconic",
-                                   "-maximized", "--help", "--version", "\"/\""})
+        for (const char *option : {"-RegServer", "-UnregServer", "-Automation", "-Embedding", "-iconic", "-maximized",
+                                   "--help", "--version", "\"/\""})
             QVERIFY2(out.contains(QLatin1StringView(option)), option);
         QVERIFY(out.endsWith(u'\n'));
     } else {
@@ -150,9 +151,12 @@ void TestCommandLine::classServerSwitchesStillRegister_data()
 {
     QTest::addColumn<QString>("registerSwitch");
     QTest::addColumn<QString>("unregisterSwitch");
-    QTest::newRow("dash") << "-RegServer" << "-UnregServer";
-    QTest::newRow("slash, upper case") << "/REGSERVER" << "/UNREGSERVER";
-    QTest::newRow("dash, lower case") << "-regserver" << "/unregServer";
+    QTest::newRow("dash") << "-RegServer"
+                          << "-UnregServer";
+    QTest::newRow("slash, upper case") << "/REGSERVER"
+                                       << "/UNREGSERVER";
+    QTest::newRow("dash, lower case") << "-regserver"
+                                      << "/unregServer";
 }
 
 void TestCommandLine::classServerSwitchesStillRegister()

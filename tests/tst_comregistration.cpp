@@ -49,8 +49,7 @@ void TestComRegistration::startMode_data()
     QTest::addColumn<TStartMode>("expected");
 
     const QString program = QStringLiteral("velmora");
-    const struct
-    {
+    const struct {
         QString word;
         TStartMode mode;
     } switches[] = {
@@ -70,9 +69,10 @@ void TestComRegistration::startMode_data()
 
     QTest::newRow("no arguments at all") << QStringList() << smStandalone;
     QTest::newRow("program name only") << QStringList{program} << smStandalone;
-    QTest::newRow("a book by its full path") << QStringList{program, QStringLiteral("/home/reader/book.chm")}
-                                             << smStandalone;
-    QTest::newRow("switch after a book") << QStringList{program, QStringLiteral("book.chm"), QStringLiteral("/Embedding")}
+    QTest::newRow("a book by its full path")
+        << QStringList{program, QStringLiteral("/home/reader/book.chm")} << smStandalone;
+    QTest::newRow("switch after a book") << QStringList{program, QStringLiteral("book.chm"),
+                                                        QStringLiteral("/Embedding")}
                                          << smAutomation;
 
     QTest::newRow("-regserver -embedding")
@@ -112,8 +112,10 @@ void TestComRegistration::localServerValue_data()
     QTest::newRow("plain path") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
     QTest::newRow("blank in a folder") << QStringLiteral("/home/reader/My Programs/velmora")
                                        << QStringLiteral("\"/home/reader/My Programs/velmora\"");
-    QTest::newRow("blank in the name") << QStringLiteral("/opt/velmora reader") << QStringLiteral("\"/opt/velmora reader\"");
-    QTest::newRow("quote without blank") << QStringLiteral("/opt/Velmora's/velmora") << QStringLiteral("/opt/Velmora's/velmora");
+    QTest::newRow("blank in the name") << QStringLiteral("/opt/velmora reader")
+                                       << QStringLiteral("\"/opt/velmora reader\"");
+    QTest::newRow("quote without blank") << QStringLiteral("/opt/Velmora's/velmora")
+                                         << QStringLiteral("/opt/Velmora's/velmora");
 }
 
 void TestComRegistration::localServerValue()
@@ -130,13 +132,15 @@ void TestComRegistration::serverFileNameReadsBothForms_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("plain") << QStringLiteral("/usr/bin/velmora") << QStringLiteral("/usr/bin/velmora");
-    QTest::newRow("quoted") << QStringLiteral("\"/opt/My Programs/velmora\"") << QStringLiteral("/opt/My Programs/velmora");
-    QTest::newRow("quoted without need") << QStringLiteral("\"/usr/bin/velmora\"") << QStringLiteral("/usr/bin/velmora");
+    QTest::newRow("quoted") << QStringLiteral("\"/opt/My Programs/velmora\"")
+                            << QStringLiteral("/opt/My Programs/velmora");
+    QTest::newRow("quoted without need") << QStringLiteral("\"/usr/bin/velmora\"")
+                                         << QStringLiteral("/usr/bin/velmora");
     // As earlier versions wrote it.
     QTest::newRow("blank, not quoted") << QStringLiteral("/opt/My Programs/velmora")
                                        << QStringLiteral("/opt/My Programs/velmora");
-    QTest::newRow("quote in a quoted path") << QStringLiteral("\"/opt/\"My\" Programs/velmora\"")
-                                            << QStringLiteral("/opt/\"My\" Programs/velmora");
+    QTest::newRow("quote in a quoted path")
+        << QStringLiteral("\"/opt/\"My\" Programs/velmora\"") << QStringLiteral("/opt/\"My\" Programs/velmora");
     QTest::newRow("a lone quote") << QStringLiteral("\"") << QStringLiteral("\"");
 }
 
@@ -157,7 +161,7 @@ void TestComRegistration::registration()
     const QString registryName = classesRootFileName();
     QCOMPARE(registryName, QDir(dataHome.path()).filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
     QVERIFY(writeFile(registryName, OtherKeys));
-    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    const QString serviceName = ComBus::serviceFileNameOf(docHostUIHandlerFactory());
     QVERIFY2(serviceName.startsWith(dataHome.path() + u'/'), qPrintable(serviceName));
 
     const QString progId = handlerProgId();
@@ -236,7 +240,7 @@ void TestComRegistration::registrationAtStartup()
     QVERIFY(dataHome.isValid());
     const TDataHome dataHomeScope(dataHome.path());
     const TServerReset serverReset;
-    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
+    const QString serviceName = ComBus::serviceFileNameOf(docHostUIHandlerFactory());
     if (registeredBefore)
         QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), QStringLiteral("/opt/old/velmora"))));
 
@@ -249,8 +253,9 @@ void TestComRegistration::registrationAtStartup()
     TRegistryFile registry(classesRootFileName());
     registry.Load();
     QCOMPARE(registry.String(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
-    QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
-             QCoreApplication::applicationFilePath());
+    QCOMPARE(
+        registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
+        QCoreApplication::applicationFilePath());
     // ... but only asks the bus to start it when told to register; once
     // told, the bus starts it where it is now.
     if (registeredBefore)
@@ -297,7 +302,8 @@ void TestComRegistration::registrationFailures()
                                                                           : folder.path());
     const TServerReset serverReset;
     // A registry file the program must not overwrite.
-    const QByteArray otherKind = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n";
+    const QByteArray otherKind =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n";
     if (place == TUnwritable::FileOfOtherKind)
         QVERIFY(writeFile(classesRootFileName(), otherKind));
 
@@ -312,7 +318,7 @@ void TestComRegistration::registrationFailures()
         QVERIFY(registry.open(QIODevice::ReadOnly));
         QCOMPARE(registry.readAll(), otherKind);
     }
-    QVERIFY(!QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+    QVERIFY(!QFile::exists(ComBus::serviceFileNameOf(docHostUIHandlerFactory())));
 }
 
 void TestComRegistration::unregisterBesideOtherKeys_data()
@@ -321,8 +327,8 @@ void TestComRegistration::unregisterBesideOtherKeys_data()
 
     QTest::newRow("below the class key") << ClassKey + QStringLiteral("\\Implemented Categories");
     QTest::newRow("below the server key") << ClassKey + QStringLiteral("\\LocalServer32\\Options");
-    QTest::newRow("below the program identifier") << QStringLiteral("HKEY_CLASSES_ROOT\\") + handlerProgId()
-            + QStringLiteral("\\CurVer");
+    QTest::newRow("below the program identifier")
+        << QStringLiteral("HKEY_CLASSES_ROOT\\") + handlerProgId() + QStringLiteral("\\CurVer");
 }
 
 void TestComRegistration::unregisterBesideOtherKeys()
@@ -349,7 +355,7 @@ void TestComRegistration::unregisterBesideOtherKeys()
     answer = initializeServer();
     QCOMPARE(answer.error.value_or(QString()), QStringLiteral("Error removing system registry entry"));
     QCOMPARE(readText(classesRootFileName()), before);
-    QVERIFY(QFile::exists(ComBus::ServiceFileNameOf(DocHostUIHandlerFactory())));
+    QVERIFY(QFile::exists(ComBus::serviceFileNameOf(docHostUIHandlerFactory())));
 }
 
 void TestComRegistration::registrationLeftConsistent_data()
@@ -388,8 +394,8 @@ void TestComRegistration::registrationLeftConsistent()
     const TDataHome dataHomeScope(dataHome.path());
     const TServerReset serverReset;
     const QString registryName = classesRootFileName();
-    const QString serviceName = ComBus::ServiceFileNameOf(DocHostUIHandlerFactory());
-    const QString programName = QCoreApplication::applicationFilePath();
+    const QString serviceName = ComBus::serviceFileNameOf(docHostUIHandlerFactory());
+    const QString ProgramName = QCoreApplication::applicationFilePath();
 
     QVERIFY(writeFile(registryName, OtherKeys));
     if (registeredBefore) {
@@ -417,7 +423,7 @@ void TestComRegistration::registrationLeftConsistent()
     if (stop == THalfWay::DiskFullForRegistry) {
         // The service file fits; the registry file, which names the program
         // and much more, does not.
-        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), programName).size()));
+        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), ProgramName).size()));
         answer = initializeServer();
     } else {
         answer = initializeServer();

@@ -59,8 +59,7 @@ QProcessEnvironment environment(const QString &dataHome, const QString &platform
     return variables;
 }
 
-struct Run
-{
+struct Run {
     int exitCode = -1;
     QByteArray standardError;
 };
@@ -101,7 +100,8 @@ QByteArray fileBytes(const QString &fileName)
 class Client
 {
 public:
-    explicit Client(const QStringList &arguments, const QProcessEnvironment &variables = QProcessEnvironment::systemEnvironment(),
+    explicit Client(const QStringList &arguments,
+                    const QProcessEnvironment &variables = QProcessEnvironment::systemEnvironment(),
                     const QString &program = QStringLiteral(COM_CLIENT))
     {
         m_process.setProcessEnvironment(variables);
@@ -143,7 +143,10 @@ public:
 
     void release() { m_process.write("release\n"); }
     void kill() { m_process.kill(); }
-    bool waitForEnd() { return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 60000); }
+    bool waitForEnd()
+    {
+        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 60000);
+    }
 
 private:
     QProcess m_process;
@@ -179,8 +182,8 @@ std::unique_ptr<Client> clientOnOwnBus(const QString &dataHome, const QStringLis
 {
     QProcessEnvironment variables = environment(dataHome, QStringLiteral("offscreen"));
     variables.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    return std::make_unique<Client>(QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT)} + arguments, variables,
-                                    QStringLiteral("dbus-run-session"));
+    return std::make_unique<Client>(QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT)} + arguments,
+                                    variables, QStringLiteral("dbus-run-session"));
 }
 
 // The most memory the process has held so far, in kB, or -1.
@@ -274,10 +277,14 @@ private slots:
         QTest::addColumn<QString>("registerSwitch");
         QTest::addColumn<QString>("unregisterSwitch");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("slash, mixed case") << "/RegServer" << "/UnregServer" << QString();
-        QTest::newRow("hyphen, upper case") << "-REGSERVER" << "-UNREGSERVER" << QString();
-        QTest::newRow("hyphen, lower case") << "-regserver" << "-unregserver" << QString();
-        QTest::newRow("from a folder with a blank") << "-RegServer" << "-UnregServer" << QStringLiteral("My Programs");
+        QTest::newRow("slash, mixed case") << "/RegServer"
+                                           << "/UnregServer" << QString();
+        QTest::newRow("hyphen, upper case") << "-REGSERVER"
+                                            << "-UNREGSERVER" << QString();
+        QTest::newRow("hyphen, lower case") << "-regserver"
+                                            << "-unregserver" << QString();
+        QTest::newRow("from a folder with a blank") << "-RegServer"
+                                                    << "-UnregServer" << QStringLiteral("My Programs");
     }
 
     void registrationThroughSwitches()
@@ -309,13 +316,13 @@ private slots:
         registry.Load();
         QCOMPARE(registry.String(ClassKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
         QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()), localServer);
-        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\ProgID"), QString()), QStringLiteral("velmora.DocHostUIHandler"));
+        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\ProgID"), QString()),
+                 QStringLiteral("velmora.DocHostUIHandler"));
         QCOMPARE(registry.String(ProgIdKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
         QCOMPARE(registry.String(ProgIdKey + QStringLiteral("\\Clsid"), QString()),
                  QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}"));
         QCOMPARE(fileBytes(serviceFileIn(dataHome.path())),
-                 QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + exec.toUtf8()
-                     + " -Embedding\n");
+                 QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + exec.toUtf8() + " -Embedding\n");
 
         const Run unregistering = runProgram({unregisterSwitch}, dataHome.path(), executable);
         QCOMPARE(unregistering.exitCode, 0);
@@ -348,7 +355,8 @@ private slots:
         // Past the registration, the program offers its class object and
         // serves clients.
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(ProgramBusName), 60000);
-        QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(ProgramBusName).value(), uint(program.processId()));
+        QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(ProgramBusName).value(),
+                 uint(program.processId()));
         {
             Client client({ProgramBusName});
             QVERIFY(client.waitFor(QStringLiteral("holding")));
@@ -557,9 +565,9 @@ private slots:
             // above and starts the program for the client.
             QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
             variables.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-            client = std::make_unique<Client>(
-                QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT), ProgramBusName, QStringLiteral("--wait-for-exit")},
-                variables, QStringLiteral("dbus-run-session"));
+            client = std::make_unique<Client>(QStringList{QStringLiteral("--"), QStringLiteral(COM_CLIENT),
+                                                          ProgramBusName, QStringLiteral("--wait-for-exit")},
+                                              variables, QStringLiteral("dbus-run-session"));
         } else {
             program.setProcessEnvironment(environment(dataHome.path(), QStringLiteral("offscreen")));
             program.start(programPath(), {QStringLiteral("-Automation")});
@@ -603,8 +611,8 @@ private slots:
         QVERIFY(dataHome.isValid());
         if (startedByBus) {
             QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
-            const auto client = clientOnOwnBus(dataHome.path(), {ProgramBusName, QStringLiteral("--ping"),
-                                                                 QStringLiteral("--wait-for-exit")});
+            const auto client = clientOnOwnBus(
+                dataHome.path(), {ProgramBusName, QStringLiteral("--ping"), QStringLiteral("--wait-for-exit")});
             QCOMPARE(client->lineOf(QStringLiteral("server")), QStringLiteral("server ended"));
             QCOMPARE(client->lines().first(), QStringLiteral("Ping answered"));
             QVERIFY(client->waitForEnd());
@@ -639,9 +647,10 @@ private slots:
         // Nothing was handed out, so nothing was let go of.
         Client client({ProgramBusName, QStringLiteral("--refused-first")});
         QVERIFY2(client.waitFor(QStringLiteral("holding")), qPrintable(client.lines().join(u'|')));
-        QCOMPARE(client.lines(), QStringList({QStringLiteral("CreateInstance 0x80004002 /"),
-                                              QStringLiteral("CreateInstance 0x00000000 /Objects/1")})
-                                     + ClientCalls);
+        QCOMPARE(client.lines(),
+                 QStringList({QStringLiteral("CreateInstance 0x80004002 /"),
+                              QStringLiteral("CreateInstance 0x00000000 /Objects/1")})
+                     + ClientCalls);
         QCOMPARE(program.state(), QProcess::Running);
 
         client.release();
@@ -655,8 +664,8 @@ private slots:
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
         QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
-        const auto client = clientOnOwnBus(dataHome.path(), {ProgramBusName, QStringLiteral("--tell-server"),
-                                                             QStringLiteral("--wait-for-exit")});
+        const auto client = clientOnOwnBus(
+            dataHome.path(), {ProgramBusName, QStringLiteral("--tell-server"), QStringLiteral("--wait-for-exit")});
         QVERIFY2(client->waitFor(QStringLiteral("holding")), qPrintable(client->lines().join(u'|')));
         bool isNumber = false;
         const qint64 server = client->lineOf(QStringLiteral("server")).section(u' ', 1).toLongLong(&isNumber);
@@ -678,9 +687,9 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         ComServer().SetStartMode(smStandalone);
         QVERIFY(ComServer().Initialize());
-        const QString busName = ComBus::BusNameOf(DocHostUIHandlerFactory().ProgID());
+        const QString busName = ComBus::busNameOf(docHostUIHandlerFactory().ProgID());
         QVERIFY(busNameOwned(busName));
-        CreateWindows();
+        createWindows();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         // The main window's own handler keeps no server running.
@@ -721,7 +730,8 @@ private slots:
         // One client holds so many objects and no more; others still get
         // theirs, and it gets more once it lets some go (by leaving here).
         {
-            Client hoarder({busName, QStringLiteral("--create-many"), QString::number(ComBus::MaxObjectsPerClient + 5)});
+            Client hoarder(
+                {busName, QStringLiteral("--create-many"), QString::number(ComBus::MaxObjectsPerClient + 5)});
             // Its calls are answered here as fast as they come, not between
             // a test wait's naps.
             QTimer tick;
@@ -731,8 +741,9 @@ private slots:
             while (!hoarder.lines().contains(QStringLiteral("holding")) && waited.elapsed() < 180000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QVERIFY(hoarder.lines().contains(QStringLiteral("holding")));
-            QCOMPARE(hoarder.lines().first(), QStringLiteral("CreateInstance refused org.freedesktop.DBus.Error.LimitsExceeded after %1")
-                                                  .arg(ComBus::MaxObjectsPerClient));
+            QCOMPARE(hoarder.lines().first(),
+                     QStringLiteral("CreateInstance refused org.freedesktop.DBus.Error.LimitsExceeded after %1")
+                         .arg(ComBus::MaxObjectsPerClient));
             QCOMPARE(ComServer().ObjectCount(), ComBus::MaxObjectsPerClient);
             Client other({busName, QStringLiteral("--create-many"), QStringLiteral("1")});
             QVERIFY(other.waitFor(QStringLiteral("holding")));
@@ -755,7 +766,7 @@ private slots:
     {
         ComServer().SetStartMode(smStandalone);
         QVERIFY(ComServer().Initialize());
-        const QString busName = ComBus::BusNameOf(DocHostUIHandlerFactory().ProgID());
+        const QString busName = ComBus::busNameOf(docHostUIHandlerFactory().ProgID());
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         Client client({busName});
@@ -797,7 +808,7 @@ private slots:
         ComServer().SetStartMode(mode);
         QVERIFY(ComServer().Initialize());
         if (!MainForm)
-            CreateWindows();
+            createWindows();
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
         if (input == UserInput::Key)

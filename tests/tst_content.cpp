@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(hasParagraph, hasInvocation);
         QCOMPARE(html.contains("<p align=\"center\">&nbsp;</p>"), hasInvocation);
         if (hasInvocation)
-            QVERIFY(html.indexOf("<p align=\"center\"><font") < html.indexOf("[" + QByteArray::number(chapter) + ":1]"));
+            QVERIFY(html.indexOf("<p align=\"center\"><font")
+                    < html.indexOf("[" + QByteArray::number(chapter) + ":1]"));
     }
 
     void homePage()
@@ -204,10 +205,11 @@ private slots:
 
     void introductionsKeepTheirLayout()
     {
-        const QSet<QByteArray> vocabulary{
-            "rtf1", "ansi", "ansicpg1252", "deff0", "fonttbl", "f0", "f1", "fswiss", "fnil", "fprq2",
-            "fcharset0", "fcharset238", "colortbl", "red128", "green128", "blue0", "viewkind4", "uc1",
-            "pard", "cf0", "cf1", "lang2057", "ul", "ulnone", "b", "b0", "fs16", "fs20", "par"};
+        const QSet<QByteArray> vocabulary{"rtf1",     "ansi",   "ansicpg1252", "deff0",    "fonttbl",   "f0",
+                                          "f1",       "fswiss", "fnil",        "fprq2",    "fcharset0", "fcharset238",
+                                          "colortbl", "red128", "green128",    "blue0",    "viewkind4", "uc1",
+                                          "pard",     "cf0",    "cf1",         "lang2057", "ul",        "ulnone",
+                                          "b",        "b0",     "fs16",        "fs20",     "par"};
         const QRegularExpression controlWord("\\\\([a-z]+-?\\d*)");
         const QByteArray headingStart = "\\cf1\\ul\\b ";
         const QByteArray headingEnd = "\\cf0\\ulnone\\b0\\par";
@@ -219,7 +221,8 @@ private slots:
             for (char c : rtf)
                 QVERIFY2(uchar(c) < 0x80, qPrintable(where));
             for (const auto &match : controlWord.globalMatch(QString::fromLatin1(rtf)))
-                QVERIFY2(vocabulary.contains(match.captured(1).toLatin1()), qPrintable(where + ": " + match.captured(1)));
+                QVERIFY2(vocabulary.contains(match.captured(1).toLatin1()),
+                         qPrintable(where + ": " + match.captured(1)));
 
             QList<QByteArray> lines = rtf.chopped(5).split('\n');
             for (QByteArray &line : lines) {
@@ -230,7 +233,8 @@ private slots:
             QCOMPARE(lines[0], QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}"));
             QCOMPARE(lines[1], QByteArray("{\\colortbl ;\\red128\\green128\\blue0;}"));
             QVERIFY2(lines[2].startsWith("\\viewkind4\\uc1\\pard\\cf1\\lang2057\\ul\\b\\f0\\fs16 ")
-                         && lines[2].endsWith(headingEnd), lines[2].constData());
+                         && lines[2].endsWith(headingEnd),
+                     lines[2].constData());
 
             int headings = 1;
             int textParagraphs = 0;
@@ -238,11 +242,11 @@ private slots:
                 const QByteArray &line = lines[i];
                 if (line.startsWith(headingStart)) {
                     QVERIFY2(line.endsWith(headingEnd), line.constData());
-                    QCOMPARE(lines[i - 1], QByteArray("\\par"));   // spacing before every later heading
+                    QCOMPARE(lines[i - 1], QByteArray("\\par")); // spacing before every later heading
                     ++headings;
                 } else if (line != "\\par") {
-                    QVERIFY2(line.endsWith("\\par") && !line.chopped(4).contains('\\')
-                                 && !line.contains('{') && !line.contains('}'),
+                    QVERIFY2(line.endsWith("\\par") && !line.chopped(4).contains('\\') && !line.contains('{')
+                                 && !line.contains('}'),
                              line.constData());
                     ++textParagraphs;
                 }
@@ -311,7 +315,7 @@ private slots:
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<int>("paletteSize");   // 0 for the JPEG
+        QTest::addColumn<int>("paletteSize"); // 0 for the JPEG
         QTest::newRow("left header") << QByteArray("left_header_GIF") << 160 << 39 << 32;
         QTest::newRow("middle header") << QByteArray("middle_header_GIF") << 337 << 39 << 16;
         QTest::newRow("right header") << QByteArray("right_header_GIF") << 164 << 39 << 32;
@@ -331,7 +335,7 @@ private slots:
             QCOMPARE(int(littleEndian16(data, 6)), width);
             QCOMPARE(int(littleEndian16(data, 8)), height);
             const quint8 flags = quint8(data[10]);
-            QVERIFY(flags & 0x80);   // a global colour table
+            QVERIFY(flags & 0x80); // a global colour table
             QCOMPARE(2 << (flags & 0x07), paletteSize);
             // One frame: a single image descriptor after the colour table.
             const int afterTable = 13 + 3 * paletteSize;
@@ -340,9 +344,9 @@ private slots:
                 const char block = data[at];
                 if (block == 0x3B)
                     break;
-                if (block == 0x21) {   // extension: skip its sub-blocks
+                if (block == 0x21) { // extension: skip its sub-blocks
                     if (name == "bism_gif" && quint8(data[at + 1]) == 0xF9) {
-                        QVERIFY(data[at + 3] & 0x01);        // transparency on
+                        QVERIFY(data[at + 3] & 0x01); // transparency on
                         QCOMPARE(quint8(data[at + 6]), quint8(255));
                     }
                     at += 2;

@@ -13,7 +13,8 @@ Scripture scriptureWithVerse(const QString &english)
 {
     Scripture scripture;
     scripture.chapters.push_back({1, "Al-Fatihah", "The Opener", "meccan", {{1, u"\u0628"_qs, "first"}}});
-    scripture.chapters.push_back({2, "Al-Baqarah", "The Cow", "medinan", {{1, u"\u0628"_qs, "one"}, {2, u"\u0628"_qs, english}}});
+    scripture.chapters.push_back(
+        {2, "Al-Baqarah", "The Cow", "medinan", {{1, u"\u0628"_qs, "one"}, {2, u"\u0628"_qs, english}}});
     return scripture;
 }
 
@@ -39,9 +40,11 @@ private slots:
             << "Creative Commons Attribution-ShareAlike 4.0 International\nCreative Commons "
                "Attribution-ShareAlike 4.0 International Public License"
             << "Creative Commons Attribution-ShareAlike 4.0 International";
-        QTest::newRow("another licence") << "MIT License\n\nCopyright (c) 2020 Someone" << "MIT License";
+        QTest::newRow("another licence") << "MIT License\n\nCopyright (c) 2020 Someone"
+                                         << "MIT License";
         QTest::newRow("a title that names no Creative Commons licence")
-            << "Attribution-ShareAlike 4.0 International\nSome other terms" << "Attribution-ShareAlike 4.0 International";
+            << "Attribution-ShareAlike 4.0 International\nSome other terms"
+            << "Attribution-ShareAlike 4.0 International";
     }
 
     void licenceNameFromItsFile()

@@ -13,16 +13,18 @@
 
 // One key pressed and released. The text is what Qt's test keyboard would
 // attach unless a row gives the text a desktop attaches.
-struct Keystroke
-{
+struct Keystroke {
     Keystroke(Qt::Key pressed, Qt::KeyboardModifiers held = Qt::NoModifier)
-        : key(pressed), modifiers(held)
+        : key(pressed)
+        , modifiers(held)
     {
         if (const char ascii = QTest::keyToAscii(pressed))
             text = QString(QChar::fromLatin1(ascii));
     }
     Keystroke(Qt::Key pressed, Qt::KeyboardModifiers held, const QString &attached)
-        : key(pressed), modifiers(held), text(attached)
+        : key(pressed)
+        , modifiers(held)
+        , text(attached)
     {
     }
 
@@ -128,7 +130,10 @@ void TestGotoChapterDialog::layoutAsStored()
     QCOMPARE(dialog->font().family(), QString("Tahoma"));
     QCOMPARE(dialog->font().pointSize(), 8);
 
-    struct Expected { QWidget *control; QRect geometry; };
+    struct Expected {
+        QWidget *control;
+        QRect geometry;
+    };
     const Expected controls[] = {
         {dialog->ChapterEdit, QRect(8, 24, 73, 21)},
         {dialog->VerseEdit, QRect(96, 24, 137, 21)},
@@ -142,7 +147,11 @@ void TestGotoChapterDialog::layoutAsStored()
     QCOMPARE(dialog->Bevel1->frameShape(), QFrame::HLine);
     QCOMPARE(dialog->Bevel1->frameShadow(), QFrame::Sunken);
 
-    struct Label { QLabel *label; QString text; QPoint position; };
+    struct Label {
+        QLabel *label;
+        QString text;
+        QPoint position;
+    };
     const Label labels[] = {
         {dialog->Label1, "Chapter", QPoint(8, 8)},
         {dialog->Label2, "Verse", QPoint(96, 8)},
@@ -182,19 +191,70 @@ void TestGotoChapterDialog::typedAndGo_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("7 and 5") << "7" << "5" << "7" << "5" << "" << "";
-    QTest::newRow("leading zeros stay") << "007" << "05" << "007" << "05" << "" << "";
-    QTest::newRow("first chapter, highest verse") << "1" << "286" << "1" << "286" << "" << "";
-    QTest::newRow("last chapter") << "114" << "1" << "114" << "1" << "" << "";
-    QTest::newRow("chapter 0") << "0" << "5" << "" << "" << ChapterMessage << "ChapterEdit";
-    QTest::newRow("chapter 000") << "000" << "5" << "" << "" << ChapterMessage << "ChapterEdit";
-    QTest::newRow("chapter 115") << "115" << "5" << "" << "" << ChapterMessage << "ChapterEdit";
-    QTest::newRow("chapter 999") << "999" << "5" << "" << "" << ChapterMessage << "ChapterEdit";
-    QTest::newRow("chapter judged before verse") << "115" << "0" << "" << "" << ChapterMessage << "ChapterEdit";
-    QTest::newRow("verse 0") << "2" << "0" << "" << "" << VerseMessage << "VerseEdit";
-    QTest::newRow("verse 287") << "2" << "287" << "" << "" << VerseMessage << "VerseEdit";
-    QTest::newRow("no chapter") << "" << "3" << "" << "" << "" << "GoBtn";
-    QTest::newRow("no verse") << "3" << "" << "" << "" << "" << "GoBtn";
+    QTest::newRow("7 and 5") << "7"
+                             << "5"
+                             << "7"
+                             << "5"
+                             << ""
+                             << "";
+    QTest::newRow("leading zeros stay") << "007"
+                                        << "05"
+                                        << "007"
+                                        << "05"
+                                        << ""
+                                        << "";
+    QTest::newRow("first chapter, highest verse") << "1"
+                                                  << "286"
+                                                  << "1"
+                                                  << "286"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("last chapter") << "114"
+                                  << "1"
+                                  << "114"
+                                  << "1"
+                                  << ""
+                                  << "";
+    QTest::newRow("chapter 0") << "0"
+                               << "5"
+                               << ""
+                               << "" << ChapterMessage << "ChapterEdit";
+    QTest::newRow("chapter 000") << "000"
+                                 << "5"
+                                 << ""
+                                 << "" << ChapterMessage << "ChapterEdit";
+    QTest::newRow("chapter 115") << "115"
+                                 << "5"
+                                 << ""
+                                 << "" << ChapterMessage << "ChapterEdit";
+    QTest::newRow("chapter 999") << "999"
+                                 << "5"
+                                 << ""
+                                 << "" << ChapterMessage << "ChapterEdit";
+    QTest::newRow("chapter judged before verse") << "115"
+                                                 << "0"
+                                                 << ""
+                                                 << "" << ChapterMessage << "ChapterEdit";
+    QTest::newRow("verse 0") << "2"
+                             << "0"
+                             << ""
+                             << "" << VerseMessage << "VerseEdit";
+    QTest::newRow("verse 287") << "2"
+                               << "287"
+                               << ""
+                               << "" << VerseMessage << "VerseEdit";
+    QTest::newRow("no chapter") << ""
+                                << "3"
+                                << ""
+                                << ""
+                                << ""
+                                << "GoBtn";
+    QTest::newRow("no verse") << "3"
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "GoBtn";
 }
 
 void TestGotoChapterDialog::typedAndGo()
@@ -252,46 +312,119 @@ void TestGotoChapterDialog::numberFieldKeys_data()
     const Keystroke end{Qt::Key_End};
     const Keystroke tab{Qt::Key_Tab};
     const Keystroke enter{Qt::Key_Return};
-    QTest::newRow("digit replaces the old number") << Keystrokes{{Qt::Key_9}} << "12" << "7"
-                                                   << "9" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("fourth digit") << Keystrokes{end, {Qt::Key_4}} << "123" << "7"
-                                  << "123" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("minus sign") << Keystrokes{end, {Qt::Key_Minus}} << "12" << "7"
-                                << "12" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("blank") << Keystrokes{end, {Qt::Key_Space}} << "12" << "7"
-                           << "12" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("letter") << Keystrokes{end, {Qt::Key_A}} << "12" << "7"
-                            << "12" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("Esc in a field") << Keystrokes{end, {Qt::Key_Escape}} << "12" << "7"
-                                    << "12" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("Ctrl+V") << Keystrokes{end, {Qt::Key_V, Qt::ControlModifier}} << "12" << "7"
-                            << "12" << "7" << "ChapterEdit" << "" << false;
+    QTest::newRow("digit replaces the old number") << Keystrokes{{Qt::Key_9}} << "12"
+                                                   << "7"
+                                                   << "9"
+                                                   << "7"
+                                                   << "ChapterEdit"
+                                                   << "" << false;
+    QTest::newRow("fourth digit") << Keystrokes{end, {Qt::Key_4}} << "123"
+                                  << "7"
+                                  << "123"
+                                  << "7"
+                                  << "ChapterEdit"
+                                  << "" << false;
+    QTest::newRow("minus sign") << Keystrokes{end, {Qt::Key_Minus}} << "12"
+                                << "7"
+                                << "12"
+                                << "7"
+                                << "ChapterEdit"
+                                << "" << false;
+    QTest::newRow("blank") << Keystrokes{end, {Qt::Key_Space}} << "12"
+                           << "7"
+                           << "12"
+                           << "7"
+                           << "ChapterEdit"
+                           << "" << false;
+    QTest::newRow("letter") << Keystrokes{end, {Qt::Key_A}} << "12"
+                            << "7"
+                            << "12"
+                            << "7"
+                            << "ChapterEdit"
+                            << "" << false;
+    QTest::newRow("Esc in a field") << Keystrokes{end, {Qt::Key_Escape}} << "12"
+                                    << "7"
+                                    << "12"
+                                    << "7"
+                                    << "ChapterEdit"
+                                    << "" << false;
+    QTest::newRow("Ctrl+V") << Keystrokes{end, {Qt::Key_V, Qt::ControlModifier}} << "12"
+                            << "7"
+                            << "12"
+                            << "7"
+                            << "ChapterEdit"
+                            << "" << false;
     QTest::newRow("Ctrl+V typing its control character")
-        << Keystrokes{end, {Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16))}} << "12" << "7"
-        << "12" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("Backspace") << Keystrokes{end, {Qt::Key_Backspace}} << "12" << "7"
-                               << "1" << "7" << "ChapterEdit" << "" << false;
+        << Keystrokes{end, {Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16))}} << "12"
+        << "7"
+        << "12"
+        << "7"
+        << "ChapterEdit"
+        << "" << false;
+    QTest::newRow("Backspace") << Keystrokes{end, {Qt::Key_Backspace}} << "12"
+                               << "7"
+                               << "1"
+                               << "7"
+                               << "ChapterEdit"
+                               << "" << false;
     // The X desktops attach the text DEL to the Delete key.
-    QTest::newRow("Home and Delete")
-        << Keystrokes{{Qt::Key_Home}, {Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F))}} << "12" << "7"
-        << "2" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("Enter in the empty chapter field") << Keystrokes{enter} << "" << "7"
-                                                      << "" << "7" << "ChapterEdit" << "" << false;
-    QTest::newRow("Enter moves to the verse") << Keystrokes{enter} << "12" << "7"
-                                              << "12" << "7" << "VerseEdit" << "7" << false;
-    QTest::newRow("keypad Enter moves to the verse") << Keystrokes{{Qt::Key_Enter, Qt::KeypadModifier}} << "12" << "7"
-                                                     << "12" << "7" << "VerseEdit" << "7" << false;
-    QTest::newRow("Enter in the empty verse field") << Keystrokes{tab, enter} << "12" << ""
-                                                    << "12" << "" << "VerseEdit" << "" << false;
-    QTest::newRow("Enter moves from the verse to Go") << Keystrokes{tab, enter} << "12" << "7"
-                                                      << "12" << "7" << "GoBtn" << "" << false;
+    QTest::newRow("Home and Delete") << Keystrokes{{Qt::Key_Home},
+                                                   {Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F))}}
+                                     << "12"
+                                     << "7"
+                                     << "2"
+                                     << "7"
+                                     << "ChapterEdit"
+                                     << "" << false;
+    QTest::newRow("Enter in the empty chapter field") << Keystrokes{enter} << ""
+                                                      << "7"
+                                                      << ""
+                                                      << "7"
+                                                      << "ChapterEdit"
+                                                      << "" << false;
+    QTest::newRow("Enter moves to the verse") << Keystrokes{enter} << "12"
+                                              << "7"
+                                              << "12"
+                                              << "7"
+                                              << "VerseEdit"
+                                              << "7" << false;
+    QTest::newRow("keypad Enter moves to the verse") << Keystrokes{{Qt::Key_Enter, Qt::KeypadModifier}} << "12"
+                                                     << "7"
+                                                     << "12"
+                                                     << "7"
+                                                     << "VerseEdit"
+                                                     << "7" << false;
+    QTest::newRow("Enter in the empty verse field") << Keystrokes{tab, enter} << "12"
+                                                    << ""
+                                                    << "12"
+                                                    << ""
+                                                    << "VerseEdit"
+                                                    << "" << false;
+    QTest::newRow("Enter moves from the verse to Go") << Keystrokes{tab, enter} << "12"
+                                                      << "7"
+                                                      << "12"
+                                                      << "7"
+                                                      << "GoBtn"
+                                                      << "" << false;
     QTest::newRow("keyboard only: number, Enter, number, Enter, Enter")
-        << Keystrokes{{Qt::Key_3}, enter, {Qt::Key_9}, enter, enter} << "88" << "88"
-        << "3" << "9" << "" << "" << true;
-    QTest::newRow("Esc on a button") << Keystrokes{tab, tab, {Qt::Key_Escape}} << "12" << "7"
-                                     << "12" << "7" << "CancelBtn" << "" << false;
-    QTest::newRow("Enter on the focused Cancel") << Keystrokes{tab, tab, enter} << "12" << "7"
-                                                 << "12" << "7" << "" << "" << false;
+        << Keystrokes{{Qt::Key_3}, enter, {Qt::Key_9}, enter, enter} << "88"
+        << "88"
+        << "3"
+        << "9"
+        << ""
+        << "" << true;
+    QTest::newRow("Esc on a button") << Keystrokes{tab, tab, {Qt::Key_Escape}} << "12"
+                                     << "7"
+                                     << "12"
+                                     << "7"
+                                     << "CancelBtn"
+                                     << "" << false;
+    QTest::newRow("Enter on the focused Cancel") << Keystrokes{tab, tab, enter} << "12"
+                                                 << "7"
+                                                 << "12"
+                                                 << "7"
+                                                 << ""
+                                                 << "" << false;
 }
 
 void TestGotoChapterDialog::numberFieldKeys()
@@ -336,19 +469,28 @@ void TestGotoChapterDialog::pastedAndGo_data()
     const auto invalid = [](const char *shown) {
         return QString::fromUtf8(shown) + QStringLiteral(" is not a valid integer value.");
     };
-    QTest::newRow("letter after a digit") << "1a" << "5" << QMessageBox::Critical << invalid("'1a'") << false;
-    QTest::newRow("hexadecimal") << "0x1" << "5" << QMessageBox::Critical << invalid("'0x1'") << false;
-    QTest::newRow("sign alone") << "-" << "5" << QMessageBox::Critical << invalid("'-'") << false;
-    QTest::newRow("reported trimmed") << " 1a" << "5" << QMessageBox::Critical << invalid("'1a'") << false;
-    QTest::newRow("chapter reported first") << "a" << "b" << QMessageBox::Critical << invalid("'a'") << false;
-    QTest::newRow("bad verse with chapter 0") << "0" << "x" << QMessageBox::Critical << invalid("'x'") << false;
-    QTest::newRow("Windows-1252 letters") << QString::fromUtf8("é€") << "5" << QMessageBox::Critical
-                                          << invalid("'é€'") << false;
-    QTest::newRow("outside Windows-1252") << QString::fromUtf8("1\u0663") << "5" << QMessageBox::Critical
-                                          << invalid("'1?'") << false;
-    QTest::newRow("minus one") << "-1" << "5" << QMessageBox::Information << ChapterMessage << false;
-    QTest::newRow("plus signs kept") << "+5" << "+7" << QMessageBox::NoIcon << "" << true;
-    QTest::newRow("blanks only") << "   " << "5" << QMessageBox::NoIcon << "" << false;
+    QTest::newRow("letter after a digit") << "1a"
+                                          << "5" << QMessageBox::Critical << invalid("'1a'") << false;
+    QTest::newRow("hexadecimal") << "0x1"
+                                 << "5" << QMessageBox::Critical << invalid("'0x1'") << false;
+    QTest::newRow("sign alone") << "-"
+                                << "5" << QMessageBox::Critical << invalid("'-'") << false;
+    QTest::newRow("reported trimmed") << " 1a"
+                                      << "5" << QMessageBox::Critical << invalid("'1a'") << false;
+    QTest::newRow("chapter reported first") << "a"
+                                            << "b" << QMessageBox::Critical << invalid("'a'") << false;
+    QTest::newRow("bad verse with chapter 0") << "0"
+                                              << "x" << QMessageBox::Critical << invalid("'x'") << false;
+    QTest::newRow("Windows-1252 letters")
+        << QString::fromUtf8("é€") << "5" << QMessageBox::Critical << invalid("'é€'") << false;
+    QTest::newRow("outside Windows-1252")
+        << QString::fromUtf8("1\u0663") << "5" << QMessageBox::Critical << invalid("'1?'") << false;
+    QTest::newRow("minus one") << "-1"
+                               << "5" << QMessageBox::Information << ChapterMessage << false;
+    QTest::newRow("plus signs kept") << "+5"
+                                     << "+7" << QMessageBox::NoIcon << "" << true;
+    QTest::newRow("blanks only") << "   "
+                                 << "5" << QMessageBox::NoIcon << "" << false;
 }
 
 void TestGotoChapterDialog::pastedAndGo()

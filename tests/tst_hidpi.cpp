@@ -15,7 +15,8 @@
 
 #include <cstring>
 
-class TestHighDensity : public QObject {
+class TestHighDensity : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -45,7 +46,7 @@ private:
 void TestHighDensity::initTestCase()
 {
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
-    CreateWindows();
+    createWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     // Shortly after it shows, the window selects the home row of its own.
@@ -149,7 +150,8 @@ void TestHighDensity::panelPictureIsLargeDrawing()
     QCOMPARE(image->size(), QSize(16, 16));
     QImage expected(shown.size(), QImage::Format_ARGB32);
     expected.fill(shown.pixelColor(0, 0));
-    QPainter(&expected).drawImage(QRect(QPoint(), shown.size()), QImage(QStringLiteral(":/forms/MainForm/Image1@2x.png")));
+    QPainter(&expected).drawImage(QRect(QPoint(), shown.size()),
+                                  QImage(QStringLiteral(":/forms/MainForm/Image1@2x.png")));
     QVERIFY(largestDifference(shown, expected) <= 2);
 }
 
@@ -192,11 +194,16 @@ void TestHighDensity::pagePicturesAreLargeDrawings_data()
     QTest::addColumn<int>("chapter");
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("title picture") << 0 << R"(img[src="main_gif"])" << "MAIN_GIF.jpg";
-    QTest::newRow("invocation") << 0 << R"(img[src="bism_gif"])" << "BISM_GIF.gif";
-    QTest::newRow("header, left") << 2 << R"(img[src="left_header_GIF"])" << "LEFT_HEADER_GIF.gif";
-    QTest::newRow("header, right") << 2 << R"(img[src="right_header_GIF"])" << "RIGHT_HEADER_GIF.gif";
-    QTest::newRow("header, middle") << 2 << R"(td[background="middle_header_GIF"])" << "MIDDLE_HEADER_GIF.gif";
+    QTest::newRow("title picture") << 0 << R"(img[src="main_gif"])"
+                                   << "MAIN_GIF.jpg";
+    QTest::newRow("invocation") << 0 << R"(img[src="bism_gif"])"
+                                << "BISM_GIF.gif";
+    QTest::newRow("header, left") << 2 << R"(img[src="left_header_GIF"])"
+                                  << "LEFT_HEADER_GIF.gif";
+    QTest::newRow("header, right") << 2 << R"(img[src="right_header_GIF"])"
+                                   << "RIGHT_HEADER_GIF.gif";
+    QTest::newRow("header, middle") << 2 << R"(td[background="middle_header_GIF"])"
+                                    << "MIDDLE_HEADER_GIF.gif";
 }
 
 void TestHighDensity::pagePicturesAreLargeDrawings()
@@ -207,12 +214,13 @@ void TestHighDensity::pagePicturesAreLargeDrawings()
 
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     // The page shown is always the selected chapter's.
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(chapter));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(chapter));
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     // Where the picture is, asked of the page until the chapter's page answers.
-    const QString where = QStringLiteral("(() => { const r = document.querySelector('%1').getBoundingClientRect();"
-                                         " return [location.pathname, r.left, r.top, r.width, r.height].join(' '); })()")
-                              .arg(selector);
+    const QString where =
+        QStringLiteral("(() => { const r = document.querySelector('%1').getBoundingClientRect();"
+                       " return [location.pathname, r.left, r.top, r.width, r.height].join(' '); })()")
+            .arg(selector);
     const QString path = QStringLiteral("/s%1").arg(chapter);
     QStringList box;
     QTRY_VERIFY2_WITH_TIMEOUT((box = evaluateInPage(browser->page(), where, 2000).toString().split(u' ')).size() == 5
@@ -254,8 +262,10 @@ void TestHighDensity::pagePicturesAreLargeDrawings()
     QImage shown;
     QTRY_VERIFY_WITH_TIMEOUT(
         (shown = comparedPart(drawn(browser).copy(drawnArea)), meanDifference(shown, expected) < 2.0), 10000);
-    QVERIFY2(meanDifference(shown, enlarged) > 2 * meanDifference(shown, expected),
-             qPrintable(QStringLiteral("%1 against %2").arg(meanDifference(shown, enlarged)).arg(meanDifference(shown, expected))));
+    QVERIFY2(
+        meanDifference(shown, enlarged) > 2 * meanDifference(shown, expected),
+        qPrintable(
+            QStringLiteral("%1 against %2").arg(meanDifference(shown, enlarged)).arg(meanDifference(shown, expected))));
 }
 
 int main(int argc, char *argv[])

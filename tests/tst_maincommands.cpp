@@ -45,7 +45,7 @@ private slots:
 
 void TestMainCommands::initTestCase()
 {
-    CreateWindows();
+    createWindows();
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     // The start-up timer selects the home row a second after the window
@@ -103,16 +103,25 @@ void TestMainCommands::gotoBringsVerseToTop_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<bool>("atTop"); // the page at its top
 
-    QTest::newRow("another chapter") << 0 << "2" << "255" << 2 << "[2:255]" << true << false;
-    QTest::newRow("typed with leading zeros") << 0 << "007" << "05" << 7 << "[7:5]" << true << false;
+    QTest::newRow("another chapter") << 0 << "2"
+                                     << "255" << 2 << "[2:255]" << true << false;
+    QTest::newRow("typed with leading zeros") << 0 << "007"
+                                              << "05" << 7 << "[7:5]" << true << false;
     // The first verse shows below the chapter's header.
-    QTest::newRow("the first verse, not the tenth") << 3 << "12" << "1" << 12 << "[12:1]" << true << true;
-    QTest::newRow("the first verse, under the invocation") << 0 << "2" << "1" << 2 << "[2:1]" << true << true;
-    QTest::newRow("the first verse, no invocation") << 0 << "9" << "1" << 9 << "[9:1]" << true << true;
-    QTest::newRow("a chapter far down the list") << 0 << "068" << "2" << 68 << "[68:2]" << true << false;
-    QTest::newRow("within the shown chapter") << 2 << "2" << "10" << 2 << "[2:10]" << false << false;
-    QTest::newRow("beyond the chapter's end") << 2 << "1" << "286" << 1 << QString() << true << true;
-    QTest::newRow("beyond the end, shown chapter") << 3 << "3" << "250" << 3 << QString() << false << true;
+    QTest::newRow("the first verse, not the tenth") << 3 << "12"
+                                                    << "1" << 12 << "[12:1]" << true << true;
+    QTest::newRow("the first verse, under the invocation") << 0 << "2"
+                                                           << "1" << 2 << "[2:1]" << true << true;
+    QTest::newRow("the first verse, no invocation") << 0 << "9"
+                                                    << "1" << 9 << "[9:1]" << true << true;
+    QTest::newRow("a chapter far down the list") << 0 << "068"
+                                                 << "2" << 68 << "[68:2]" << true << false;
+    QTest::newRow("within the shown chapter") << 2 << "2"
+                                              << "10" << 2 << "[2:10]" << false << false;
+    QTest::newRow("beyond the chapter's end") << 2 << "1"
+                                              << "286" << 1 << QString() << true << true;
+    QTest::newRow("beyond the end, shown chapter") << 3 << "3"
+                                                   << "250" << 3 << QString() << false << true;
     QTest::newRow("cancelled") << 3 << QString() << QString() << 3 << QString() << false << false;
 }
 
@@ -128,7 +137,7 @@ void TestMainCommands::gotoBringsVerseToTop()
 
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     if (selectedRow() != shownChapter) {
-        MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(shownChapter));
+        MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(shownChapter));
         QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     }
     evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
@@ -147,22 +156,24 @@ void TestMainCommands::gotoBringsVerseToTop()
     QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
     if (!selected.isEmpty()) {
         // The verse's own marker, its verse shown from its first line.
-        QCOMPARE(evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
-                     .toString(),
-                 selected);
+        QCOMPARE(
+            evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
+                .toString(),
+            selected);
         QVERIFY(verseShowsFromItsStart(browser->page(), atTop));
     }
     if (atTop)
         QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
-    QCOMPARE(MainForm->focusWidget(), chapter.isEmpty() ? static_cast<QWidget *>(MainForm->ListView1) : MainForm->GotoBtn);
+    QCOMPARE(MainForm->focusWidget(),
+             chapter.isEmpty() ? static_cast<QWidget *>(MainForm->ListView1) : MainForm->GotoBtn);
 }
 
 void TestMainCommands::locateVerseAsksMarkerOfCompletePage()
 {
     TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(5));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(5));
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
-    const quint64 documentBefore = browser->DocumentNumber();
+    const quint64 documentBefore = browser->documentNumber();
     MessageBoxProbe noMessage;
 
     // A marker that cannot be given counts as not found: the page stays
@@ -172,7 +183,7 @@ void TestMainCommands::locateVerseAsksMarkerOfCompletePage()
     MainForm->LocateVerse(
         [&]() -> QString {
             readyStateWhenAsked = browser->ReadyState();
-            documentWhenAsked = browser->DocumentNumber();
+            documentWhenAsked = browser->documentNumber();
             throw std::runtime_error("no marker");
         },
         MainForm->SearchBtn);
@@ -188,18 +199,28 @@ void TestMainCommands::locateVerseAsksMarkerOfCompletePage()
 void TestMainCommands::closingWindowEndsWaitForPage()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(9));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(9));
     QTimer::singleShot(0, MainForm, &QWidget::close);
     bool asked = false;
-    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[9:1]"); }, MainForm->GotoBtn);
+    MainForm->LocateVerse(
+        [&] {
+            asked = true;
+            return QStringLiteral("[9:1]");
+        },
+        MainForm->GotoBtn);
     QVERIFY(!MainForm->isVisible());
     QVERIFY(!asked);
 
     // Shown again, the window waits for its pages as before.
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowActive(MainForm));
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(10));
-    MainForm->LocateVerse([&] { asked = true; return QStringLiteral("[10:1]"); }, MainForm->GotoBtn);
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(10));
+    MainForm->LocateVerse(
+        [&] {
+            asked = true;
+            return QStringLiteral("[10:1]");
+        },
+        MainForm->GotoBtn);
     QVERIFY(asked);
     QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "getSelection().toString()").toString(),
              QString("[10:1]"));
@@ -237,7 +258,7 @@ void TestMainCommands::searchGotoBringsHitToTop_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("record"); // the chosen hit's record made this, when given
-    QTest::addColumn<QString>("selected");  // empty: nothing selected
+    QTest::addColumn<QString>("selected"); // empty: nothing selected
 
     QTest::newRow("across the separator") << "2|255" << 2 << QByteArray() << "[2:255]";
     QTest::newRow("the first verse of a chapter") << "12|1|" << 12 << QByteArray() << "[12:1]";
@@ -256,7 +277,7 @@ void TestMainCommands::searchGotoBringsHitToTop()
     QFETCH(QString, selected);
 
     TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(3));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(3));
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
     QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
@@ -344,7 +365,7 @@ void TestMainCommands::informationShowsSelectedChapter()
 
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
-    MainForm->ListView1->SelectRow(item);
+    MainForm->ListView1->selectRow(item);
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
     makeHot(MainForm->InformationBtn);
@@ -371,7 +392,7 @@ void TestMainCommands::informationShowsSelectedChapter()
     QVERIFY(seen.firstFormat.fontUnderline());
     QCOMPARE(seen.firstFormat.foreground().color(), QColor(128, 128, 0));
 
-    QVERIFY(!MainForm->InformationBtn->IsHot());
+    QVERIFY(!MainForm->InformationBtn->isHot());
     QCOMPARE(selectedRow(), row);
     QCOMPARE(requests.count(), 0);
 }
@@ -387,7 +408,7 @@ void TestMainCommands::informationWithoutIntroductionReports()
 {
     QFETCH(int, row);
     QTreeWidgetItem *item = MainForm->ListView1->topLevelItem(row);
-    MainForm->ListView1->SelectRow(item);
+    MainForm->ListView1->selectRow(item);
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     // A chapter number without an introduction, without the page request
@@ -444,7 +465,7 @@ void TestMainCommands::informationWithoutSelectedRowDoesNothing()
 void TestMainCommands::aboutLeavesMainWindowAsItWas()
 {
     TWebBrowser *browser = MainForm->WebBrowser_V11;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(4));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(4));
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
     makeHot(MainForm->HelpBtn);
@@ -454,16 +475,18 @@ void TestMainCommands::aboutLeavesMainWindowAsItWas()
     QWidget *focus = nullptr;
     bool openAfterEsc = false;
     bool closedByEnter = false;
-    answerModal(AboutDlg, [] { MainForm->MainAbout->trigger(); }, [&] {
-        shown = true;
-        centre = AboutDlg->frameGeometry().center();
-        focus = QApplication::focusWidget();
-        QTest::keyClick(AboutDlg, Qt::Key_Escape);
-        openAfterEsc = AboutDlg->isVisible();
-        QTest::keyClick(AboutDlg, Qt::Key_Return);
-        closedByEnter = !AboutDlg->isVisible();
-        AboutDlg->reject(); // closed in any case, so that a failure cannot hang the test
-    });
+    answerModal(
+        AboutDlg, [] { MainForm->MainAbout->trigger(); },
+        [&] {
+            shown = true;
+            centre = AboutDlg->frameGeometry().center();
+            focus = QApplication::focusWidget();
+            QTest::keyClick(AboutDlg, Qt::Key_Escape);
+            openAfterEsc = AboutDlg->isVisible();
+            QTest::keyClick(AboutDlg, Qt::Key_Return);
+            closedByEnter = !AboutDlg->isVisible();
+            AboutDlg->reject(); // closed in any case, so that a failure cannot hang the test
+        });
 
     QVERIFY(shown);
     QCOMPARE(centre, AboutDlg->screen()->availableGeometry().center());
@@ -474,7 +497,7 @@ void TestMainCommands::aboutLeavesMainWindowAsItWas()
     QCOMPARE(selectedRow(), 4);
     QCOMPARE(requests.count(), 0);
     QCOMPARE(browser->url(), QUrl(pageAddress(4)));
-    QVERIFY(MainForm->HelpBtn->IsHot());
+    QVERIFY(MainForm->HelpBtn->isHot());
     MainForm->HelpBtn->ClearHotState();
 }
 

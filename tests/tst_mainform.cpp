@@ -30,7 +30,6 @@
 #include <functional>
 #include <stdexcept>
 
-
 class TestMainForm : public QObject
 {
     Q_OBJECT
@@ -83,8 +82,8 @@ namespace {
 // The handler the document now shown consults.
 IDocHostUIHandler *shownDocumentHandler()
 {
-    const TComPtr<IUnknown> document = MainForm->WebBrowser_V11->DocumentObject();
-    const auto customDoc = TComPtr<ICustomDoc>::Query(document.get());
+    const TComPtr<IUnknown> document = MainForm->WebBrowser_V11->documentObject();
+    const auto customDoc = TComPtr<ICustomDoc>::query(document.get());
     return customDoc ? static_cast<TCustomDoc *>(customDoc.get())->UIHandler() : nullptr;
 }
 
@@ -136,17 +135,18 @@ void rightClickInPage()
 
 void TestMainForm::initTestCase()
 {
-    CreateWindows();
+    createWindows();
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     // The main window's own handler, made with it, keeps no server running.
     QVERIFY(UIHandler);
-    QVERIFY(UIHandler->NonCountedObject());
-    QCOMPARE(UIHandler->Factory(), &DocHostUIHandlerFactory());
+    QVERIFY(UIHandler->nonCountedObject());
+    QCOMPARE(UIHandler->Factory(), &docHostUIHandlerFactory());
     QCOMPARE(ComServer().ObjectCount(), 0);
-    const QMetaObject::Connection attachments = connect(browser, &TWebBrowser::NavigateComplete2, this, [this, browser] {
-        if (UIHandler && shownDocumentHandler() == UIHandler.get())
-            m_documentsWithHandlerAtStart.append(browser->DocumentNumber());
-    });
+    const QMetaObject::Connection attachments =
+        connect(browser, &TWebBrowser::NavigateComplete2, this, [this, browser] {
+            if (UIHandler && shownDocumentHandler() == UIHandler.get())
+                m_documentsWithHandlerAtStart.append(browser->documentNumber());
+        });
     // Creating the window has asked for the home page already; the page
     // engine starts loading it once events are processed.
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_LOADING));
@@ -197,7 +197,8 @@ void TestMainForm::chapterRowsAsStored_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("arabic");
     QTest::addColumn<QString>("english");
-    QTest::newRow("home row") << 0 << "Al-Qur'an" << "Velmora";
+    QTest::newRow("home row") << 0 << "Al-Qur'an"
+                              << "Velmora";
     QTest::newRow("trailing blanks survive") << 1 << QString::fromUtf8("Al-Fâtihah ") << "The Key ";
     QTest::newRow("capital A circumflex") << 3 << QString::fromUtf8("Âl-'Imrân") << "The Amramites";
     QTest::newRow("soft hyphen after 'or'") << 35 << QString::fromUtf8("Fâtir or Al\u00ADMalâ'ikah") << "Initiator";
@@ -225,7 +226,7 @@ void TestMainForm::chapterRowsAsStored()
 void TestMainForm::indexDrawsSoftHyphensAsHyphens_data()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<QByteArray>("stored");  // Windows-1252
+    QTest::addColumn<QByteArray>("stored"); // Windows-1252
     for (const auto &[chapter, stored] : softHyphenNames())
         QTest::newRow(QByteArray::number(chapter)) << chapter << stored;
 }
@@ -280,7 +281,12 @@ void TestMainForm::layoutAsStored()
              QString("Close index"));
     QCOMPARE(MainForm->ListView1->columnWidth(0), 50);
 
-    struct Expected { TExplorerButton *button; const char *caption; int left; int width; };
+    struct Expected {
+        TExplorerButton *button;
+        const char *caption;
+        int left;
+        int width;
+    };
     const Expected buttons[] = {
         {MainForm->HomeBtn, "&Home", 0, 65},         {MainForm->BackBtn, "&Back", 73, 65},
         {MainForm->ForwardBtn, "&Forward", 138, 64}, {MainForm->ChapterBtn, " &Chapters", 210, 88},
@@ -340,7 +346,7 @@ void TestMainForm::windowIconAtEverySize()
 void TestMainForm::selectRowAndFocusList(int row)
 {
     TListView *list = MainForm->ListView1;
-    list->SelectRow(list->topLevelItem(row));
+    list->selectRow(list->topLevelItem(row));
     list->setFocus();
     QTRY_VERIFY(list->hasFocus());
 }
@@ -414,7 +420,7 @@ void TestMainForm::mouseSideButtonsRunBackAndForward()
 
     // A page before the one shown, which the page engine's own back would
     // return to.
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(fromRow == 0 ? 1 : 0));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(fromRow == 0 ? 1 : 0));
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     selectRowAndFocusList(fromRow);
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
@@ -450,7 +456,7 @@ void TestMainForm::pageFollowsIndexAfterSideButtonsOverPage()
     // follow it.
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     for (int row : {110, 111, 112, 113}) {
-        MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(row));
+        MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(row));
         QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     }
     QWidget *page = browser->focusProxy();
@@ -475,9 +481,9 @@ void TestMainForm::pageFollowsIndexAfterSideButtonsOverPage()
 void TestMainForm::selectingTheSelectedRowRequestsNothing()
 {
     TListView *list = MainForm->ListView1;
-    list->SelectRow(list->topLevelItem(7));
+    list->selectRow(list->topLevelItem(7));
     QSignalSpy requests(MainForm->WebBrowser_V11, &TWebBrowser::BeforeNavigate2);
-    list->SelectRow(list->topLevelItem(7));
+    list->selectRow(list->topLevelItem(7));
     QCOMPARE(requests.count(), 0);
 }
 
@@ -497,39 +503,42 @@ void TestMainForm::arrowKeysRequestEveryRow()
     }
     // A click likewise.
     requests.clear();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->topLevelItem(6)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(6)).center());
     QCOMPARE(selectedRow(), 6);
     QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(6)});
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(), QString("Al-An'âm - Livestock"));
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(),
+             QString("Al-An'âm - Livestock"));
 }
 
 void TestMainForm::completedPageClearsEveryToolbarHighlight()
 {
-    const QList<TExplorerButton *> toolbar = {MainForm->HomeBtn,   MainForm->BackBtn,        MainForm->ForwardBtn,
-                                              MainForm->ChapterBtn, MainForm->SearchBtn,     MainForm->InformationBtn,
+    const QList<TExplorerButton *> toolbar = {MainForm->HomeBtn,    MainForm->BackBtn,   MainForm->ForwardBtn,
+                                              MainForm->ChapterBtn, MainForm->SearchBtn, MainForm->InformationBtn,
                                               MainForm->GotoBtn,    MainForm->HelpBtn};
     QStringList cleared;
     QList<QMetaObject::Connection> connections;
     for (TExplorerButton *button : toolbar) {
         makeHot(button);
-        QVERIFY(button->IsHot());
+        QVERIFY(button->isHot());
         connections.append(connect(button, &TExplorerButton::MouseLeave, this,
                                    [&cleared, button] { cleared.append(button->objectName()); }));
     }
     makeHot(MainForm->CloseChapterBtn);
 
     QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(9));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(9));
     QVERIFY(completed.wait(20000));
 
     for (const QMetaObject::Connection &connection : connections)
         disconnect(connection);
     for (TExplorerButton *button : toolbar)
-        QVERIFY2(!button->IsHot(), qPrintable(button->objectName()));
-    QCOMPARE(cleared.mid(0, 8), QStringList({"HomeBtn", "BackBtn", "ForwardBtn", "ChapterBtn", "SearchBtn",
-                                             "InformationBtn", "GotoBtn", "HelpBtn"}));
-    QVERIFY(MainForm->CloseChapterBtn->IsHot());
+        QVERIFY2(!button->isHot(), qPrintable(button->objectName()));
+    QCOMPARE(cleared.mid(0, 8),
+             QStringList({"HomeBtn", "BackBtn", "ForwardBtn", "ChapterBtn", "SearchBtn", "InformationBtn", "GotoBtn",
+                          "HelpBtn"}));
+    QVERIFY(MainForm->CloseChapterBtn->isHot());
     MainForm->CloseChapterBtn->ClearHotState();
 }
 
@@ -537,10 +546,14 @@ void TestMainForm::indexToggles_data()
 {
     QTest::addColumn<QString>("hideWith");
     QTest::addColumn<QString>("showWith");
-    QTest::newRow("button, then menu") << "button" << "menu";
-    QTest::newRow("menu, then button") << "menu" << "button";
-    QTest::newRow("X, then menu") << "X" << "menu";
-    QTest::newRow("X, then button") << "X" << "button";
+    QTest::newRow("button, then menu") << "button"
+                                       << "menu";
+    QTest::newRow("menu, then button") << "menu"
+                                       << "button";
+    QTest::newRow("X, then menu") << "X"
+                                  << "menu";
+    QTest::newRow("X, then button") << "X"
+                                    << "button";
 }
 
 void TestMainForm::indexToggles()
@@ -610,16 +623,14 @@ void TestMainForm::splitterLimits()
         return MainForm->CloseChapterBtn->geometry().right() == MainForm->ChapterPanel->width() - 2
             && MainForm->CloseChapterBtn->y() == 3;
     };
-    struct Step { QList<int> moves; int width; };
+    struct Step {
+        QList<int> moves;
+        int width;
+    };
     const Step steps[] = {
-        {{250}, 250},
-        {{201}, 201},
-        {{200}, 201},          // 200 is refused
-        {{260, 120}, 260},     // a jump past the limit stays at the last width accepted
-        {{459}, 459},
-        {{460}, 459},
-        {{300, 700}, 300},
-        {{301}, 301},
+        {{250}, 250},      {{201}, 201}, {{200}, 201}, // 200 is refused
+        {{260, 120}, 260}, // a jump past the limit stays at the last width accepted
+        {{459}, 459},      {{460}, 459}, {{300, 700}, 300}, {{301}, 301},
     };
     for (const Step &step : steps) {
         dragSplitterBar(step.moves);
@@ -632,7 +643,7 @@ void TestMainForm::splitterLimits()
 void TestMainForm::toolbarTakesAltLettersBeforeMenus_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("expectedRow");      // -1: selection unchanged
+    QTest::addColumn<int>("expectedRow"); // -1: selection unchanged
     QTest::addColumn<QString>("expectedMenu"); // the menu that opens, if any
     QTest::newRow("Alt+H presses Home, not Help") << int(Qt::Key_H) << 0 << "";
     QTest::newRow("Alt+F presses Forward, not File") << int(Qt::Key_F) << 6 << "";
@@ -670,8 +681,10 @@ void TestMainForm::defaultErrorReport_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a full stop is added") << "The page view cannot open it" << "The page view cannot open it.";
-    QTest::newRow("one full stop is enough") << "Nothing to show." << "Nothing to show.";
+    QTest::newRow("a full stop is added") << "The page view cannot open it"
+                                          << "The page view cannot open it.";
+    QTest::newRow("one full stop is enough") << "Nothing to show."
+                                             << "Nothing to show.";
     QTest::newRow("Windows-1252 text") << QString::fromUtf8("'Fâtihah' is not a valid integer value")
                                        << QString::fromUtf8("'Fâtihah' is not a valid integer value.");
 }
@@ -701,14 +714,14 @@ void TestMainForm::failureInPageCompleteHandlerIsReported()
     const auto connection = connect(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2, this,
                                     [] { throw std::runtime_error("Handler failed"); });
     MessageBoxProbe probe;
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(11));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(11));
     QTRY_VERIFY_WITH_TIMEOUT(probe.seen, 20000);
     disconnect(connection);
     QCOMPARE(probe.title, QString("Velmora"));
     QCOMPARE(probe.text, QString("Handler failed."));
 
     QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(12));
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(12));
     QVERIFY(completed.wait(20000));
 }
 
@@ -718,7 +731,7 @@ void TestMainForm::rightClickInPageShowsNoMenu()
     // The document asks the window's handler through one that tells when it
     // is asked: the page engine asks after the click, in its own time.
     const TComPtr<TAskedHandler> asked(new TAskedHandler(UIHandler.get()));
-    const auto customDoc = TComPtr<ICustomDoc>::Query(MainForm->WebBrowser_V11->DocumentObject().get());
+    const auto customDoc = TComPtr<ICustomDoc>::query(MainForm->WebBrowser_V11->documentObject().get());
     customDoc->SetUIHandler(asked.get());
     MenuCounter menus;
     rightClickInPage();
@@ -743,9 +756,9 @@ void TestMainForm::closingLeavesHandlerWithShownDocument()
     // Shown again, the window's new pages have no handler to consult.
     MainForm->show();
     QVERIFY(QTest::qWaitForWindowActive(MainForm));
-    const quint64 before = MainForm->WebBrowser_V11->DocumentNumber();
-    MainForm->ListView1->SelectRow(MainForm->ListView1->topLevelItem(selectedRow() == 3 ? 4 : 3));
-    QTRY_VERIFY_WITH_TIMEOUT(MainForm->WebBrowser_V11->DocumentNumber() > before, 20000);
+    const quint64 before = MainForm->WebBrowser_V11->documentNumber();
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(selectedRow() == 3 ? 4 : 3));
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm->WebBrowser_V11->documentNumber() > before, 20000);
     QCOMPARE(shownDocumentHandler(), nullptr);
 }
 

@@ -58,9 +58,7 @@ void collectCodePoints(const QByteArray &page, int pageNumber, CodePointUses &us
     qsizetype at = page.indexOf("<body");
     QVERIFY2(at >= 0, qPrintable(QStringLiteral("s%1 has no body").arg(pageNumber)));
     std::vector<bool> fontIsArabic;
-    const auto currentRun = [&] {
-        return !fontIsArabic.empty() && fontIsArabic.back() ? Run::Arabic : Run::Latin;
-    };
+    const auto currentRun = [&] { return !fontIsArabic.empty() && fontIsArabic.back() ? Run::Arabic : Run::Latin; };
     while (at < page.size()) {
         const char c = page[at];
         if (c == '<') {
@@ -182,11 +180,11 @@ private slots:
                                      .arg(arabic ? "Arabic" : "Latin")
                                      .arg(use.pages)
                                      .arg(use.firstPage);
-            QTest::newRow(qPrintable(name))
-                << uint(codePoint) << QString(arabic ? "Courier New" : "Verdana")
-                // The faces the README promises, written out here rather
-                // than taken from the program.
-                << QString(arabic ? "Scheherazade" : "DejaVu Sans");
+            QTest::newRow(qPrintable(name)) << uint(codePoint)
+                                            << QString(arabic ? "Courier New" : "Verdana")
+                                            // The faces the README promises, written out here rather
+                                            // than taken from the program.
+                                            << QString(arabic ? "Scheherazade" : "DejaVu Sans");
         }
     }
 

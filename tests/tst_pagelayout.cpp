@@ -128,8 +128,7 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, wraps);
         showPage(chapter);
-        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(verseLayoutScript) + "("
-                                                   + "'" + marker + "')"));
+        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(verseLayoutScript) + "(" + "'" + marker + "')"));
         QVERIFY2(!layout.isEmpty(), "the page gave no layout");
         const double cellRight = layout["right"].toDouble();
 
@@ -148,10 +147,13 @@ private slots:
             // Each line starts at the cell's right edge and goes leftwards.
             QVERIFY2(qAbs(line.first().right - cellRight) <= 1.5,
                      qPrintable(QString("line %1 starts at %2, the cell ends at %3")
-                                    .arg(l + 1).arg(line.first().right).arg(cellRight)));
+                                    .arg(l + 1)
+                                    .arg(line.first().right)
+                                    .arg(cellRight)));
             for (int w = 1; w < line.size(); ++w)
-                QVERIFY2(line[w].right <= line[w - 1].left + 1,
-                         qPrintable(QString("word %1 of line %2 is not left of the one before it").arg(w + 1).arg(l + 1)));
+                QVERIFY2(
+                    line[w].right <= line[w - 1].left + 1,
+                    qPrintable(QString("word %1 of line %2 is not left of the one before it").arg(w + 1).arg(l + 1)));
         }
 
         // The first character (a sign that opens the verse among them) at the
@@ -160,10 +162,12 @@ private slots:
         const Box last = Box::from(layout["last"]);
         QVERIFY2(first.right >= lines.first().first().right - 0.5,
                  qPrintable(QString("the first character ends at %1, its word at %2")
-                                .arg(first.right).arg(lines.first().first().right)));
+                                .arg(first.right)
+                                .arg(lines.first().first().right)));
         QVERIFY2(last.left <= lines.last().last().left + 0.5,
                  qPrintable(QString("the last character starts at %1, its word at %2")
-                                .arg(last.left).arg(lines.last().last().left)));
+                                .arg(last.left)
+                                .arg(lines.last().last().left)));
     }
 
     void arabicIsDrawnInScheherazade()
@@ -173,9 +177,10 @@ private slots:
         // measures: the pages' "Courier New" is Scheherazade, not Amiri (also
         // installed) nor the engine's default.
         const auto width = [this](const char *family) {
-            return evaluate(QStringLiteral("(() => { const c = document.createElement('canvas').getContext('2d');"
-                                           " c.font = \"24px %1\"; return c.measureText('\u0628\u0650\u0633\u0652\u0645\u0650"
-                                           " \u0671\u0644\u0644\u0651\u064E\u0647\u0650').width; })()")
+            return evaluate(QStringLiteral(
+                                "(() => { const c = document.createElement('canvas').getContext('2d');"
+                                " c.font = \"24px %1\"; return c.measureText('\u0628\u0650\u0633\u0652\u0645\u0650"
+                                " \u0671\u0644\u0644\u0651\u064E\u0647\u0650').width; })()")
                                 .arg(QLatin1String(family)))
                 .toDouble();
         };
@@ -216,13 +221,16 @@ private slots:
         QCOMPARE(cells.size(), 3);
         const Box left = Box::from(cells[0]), middle = Box::from(cells[1]), right = Box::from(cells[2]);
         QVERIFY2(qAbs(left.right - middle.left) < 0.5 && qAbs(middle.right - right.left) < 0.5,
-                 qPrintable(QString("gaps: %1-%2, %3-%4").arg(left.right).arg(middle.left).arg(middle.right).arg(right.left)));
+                 qPrintable(
+                     QString("gaps: %1-%2, %3-%4").arg(left.right).arg(middle.left).arg(middle.right).arg(right.left)));
         for (const Box &cell : {left, middle, right}) {
             QCOMPARE(cell.top, middle.top);
             QCOMPARE(cell.bottom - cell.top, 39.0);
         }
-        QVERIFY2(right.right <= band["viewWidth"].toDouble(),
-                 qPrintable(QString("the band ends at %1, the view at %2").arg(right.right).arg(band["viewWidth"].toDouble())));
+        QVERIFY2(
+            right.right <= band["viewWidth"].toDouble(),
+            qPrintable(
+                QString("the band ends at %1, the view at %2").arg(right.right).arg(band["viewWidth"].toDouble())));
         // Each ornament is drawn whole, sitting against the strip, until
         // the title needs their room.
         const QJsonArray pictures = band["pictures"].toArray();
@@ -249,7 +257,8 @@ private slots:
         QTest::addColumn<int>("chapter");
         QTest::addColumn<QString>("name");
         for (const auto &[chapter, stored] : softHyphenNames())
-            QTest::addRow("%d", chapter) << chapter << Cp1252::toUnicode(stored.toStdString()).replace(QChar(0xAD), u'-');
+            QTest::addRow("%d", chapter) << chapter
+                                         << Cp1252::toUnicode(stored.toStdString()).replace(QChar(0xAD), u'-');
     }
 
     void bandShowsNamesAsTheIndexDoes()
@@ -257,8 +266,8 @@ private slots:
         QFETCH(int, chapter);
         QFETCH(QString, name);
         showPage(chapter);
-        const QString title = evaluate("document.querySelector('td[background=\"middle_header_GIF\" i] b').innerText")
-                                  .toString();
+        const QString title =
+            evaluate("document.querySelector('td[background=\"middle_header_GIF\" i] b').innerText").toString();
         QVERIFY2(title.startsWith(name.trimmed()), qPrintable(title));
         QVERIFY(!title.contains(QChar(0xAD)));
     }

@@ -53,8 +53,8 @@ QString pageScript(const QString &source)
 
 TComPtr<ICustomDoc> shownCustomDoc(const TWebBrowser &browser)
 {
-    const TComPtr<IUnknown> document = browser.DocumentObject();
-    return TComPtr<ICustomDoc>::Query(document.get());
+    const TComPtr<IUnknown> document = browser.documentObject();
+    return TComPtr<ICustomDoc>::query(document.get());
 }
 
 } // namespace
@@ -94,7 +94,8 @@ private slots:
         // Windows-1252 letters and soft hyphens read as such, on every page
         // whatever its letters suggest.
         QCOMPARE(evaluate("document.characterSet").toString(), QString("windows-1252"));
-        QVERIFY(evaluate("document.querySelector('b').textContent").toString().startsWith(QString::fromUtf8("Al-Fâtihah")));
+        QVERIFY(
+            evaluate("document.querySelector('b').textContent").toString().startsWith(QString::fromUtf8("Al-Fâtihah")));
         QVERIFY(evaluate("document.body.innerText").toString().contains("[1:7]"));
     }
 
@@ -265,7 +266,8 @@ private slots:
         QTest::newRow("history.go(-2) from the program's world") << "history.go(-2)" << false;
         QTest::newRow("the program's world to another page") << "location.href = 'res://velmora.exe/s7'" << true;
         // A page's own script, as a page that held one would run it.
-        QTest::newRow("a page's script to another page") << pageScript("location.href = 'res://velmora.exe/s7'") << false;
+        QTest::newRow("a page's script to another page")
+            << pageScript("location.href = 'res://velmora.exe/s7'") << false;
         QTest::newRow("a page's script to a blank page") << pageScript("location = 'about:blank'") << false;
         QTest::newRow("a page's history.back()") << pageScript("history.back()") << false;
         QTest::newRow("a link to another page")
@@ -332,9 +334,10 @@ private slots:
         // The engine's own font choice, seen through the widths it measures:
         // the pages' Verdana and Tahoma are DejaVu Sans, not the default serif.
         const auto width = [this](const char *family) {
-            return evaluate(QStringLiteral("(() => { const c = document.createElement('canvas').getContext('2d');"
-                                           " c.font = \"12px %1\"; return c.measureText('The quick brown fox').width; })()")
-                                .arg(QLatin1String(family)))
+            return evaluate(
+                       QStringLiteral("(() => { const c = document.createElement('canvas').getContext('2d');"
+                                      " c.font = \"12px %1\"; return c.measureText('The quick brown fox').width; })()")
+                           .arg(QLatin1String(family)))
                 .toDouble();
         };
         const double dejaVuSans = width("'DejaVu Sans'");
@@ -348,15 +351,20 @@ private slots:
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<QString>("selected"); // empty: not found
         QTest::addColumn<QString>("selectedElementText");
-        QTest::newRow("first verse, not the tenth") << "[12:1]" << "[12:1]" << "[12:1]";
-        QTest::newRow("tenth verse") << "[12:10]" << "[12:10]" << "[12:10]";
-        QTest::newRow("case ignored") << "JOSEPH" << "Joseph" << QString::fromUtf8("Yûsuf  - Joseph");
-        QTest::newRow("blanks as displayed") << "Alif,   Lam,\nRa." << "Alif, Lam, Ra." << QString();
+        QTest::newRow("first verse, not the tenth") << "[12:1]"
+                                                    << "[12:1]"
+                                                    << "[12:1]";
+        QTest::newRow("tenth verse") << "[12:10]"
+                                     << "[12:10]"
+                                     << "[12:10]";
+        QTest::newRow("case ignored") << "JOSEPH"
+                                      << "Joseph" << QString::fromUtf8("Yûsuf  - Joseph");
+        QTest::newRow("blanks as displayed") << "Alif,   Lam,\nRa."
+                                             << "Alif, Lam, Ra." << QString();
         QTest::newRow("beyond the last verse") << "[12:112]" << QString() << QString();
         QTest::newRow("markup is not text") << "cellpadding" << QString() << QString();
         QTest::newRow("empty text") << QString() << QString() << QString();
-        QTest::newRow("quotes are searched, not run") << "'); document.body.remove(); ('\"\\" << QString()
-                                                      << QString();
+        QTest::newRow("quotes are searched, not run") << "'); document.body.remove(); ('\"\\" << QString() << QString();
     }
 
     void findTextSearchesDisplayedText()

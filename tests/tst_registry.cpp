@@ -32,42 +32,40 @@ namespace {
 // A file as other programs and a user left it: keys of other roots, values
 // of other kinds running over several lines, comments in the head and in
 // keys, and no blank line at its end.
-const QByteArray ForeignFile =
-    "REGEDIT4\n"
-    "; Registered by hand: keep this line.\n"
-    "\n"
-    "[HKEY_CLASSES_ROOT\\.vel]\n"
-    "@=\"velfile\"\n"
-    "\"Flags\"=dword:00000001\n"
-    "; a comment inside a key\n"
-    "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
-    "  17,18,19,1a\n"
-    "\"Multi\"=hex(7):61,00,00,00,\\\n"
-    "  62,00,00,00,00,00\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Other]\n"
-    "\"Path\"=\"C:\\\\Other\\\\\"\n"
-    "\n"
-    "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
-    "@=\"Implements DocHostUIHandler\"\n"
-    "\n"
-    "; the program's name for it\n"
-    "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
-    "@=\"Implements DocHostUIHandler\"\n";
+const QByteArray ForeignFile = "REGEDIT4\n"
+                               "; Registered by hand: keep this line.\n"
+                               "\n"
+                               "[HKEY_CLASSES_ROOT\\.vel]\n"
+                               "@=\"velfile\"\n"
+                               "\"Flags\"=dword:00000001\n"
+                               "; a comment inside a key\n"
+                               "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+                               "  17,18,19,1a\n"
+                               "\"Multi\"=hex(7):61,00,00,00,\\\n"
+                               "  62,00,00,00,00,00\n"
+                               "\n"
+                               "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                               "\"Path\"=\"C:\\\\Other\\\\\"\n"
+                               "\n"
+                               "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
+                               "@=\"Implements DocHostUIHandler\"\n"
+                               "\n"
+                               "; the program's name for it\n"
+                               "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+                               "@=\"Implements DocHostUIHandler\"\n";
 
 // A key with a subkey, and a key whose parent has no section of its own.
-const QByteArray TreeFile =
-    "REGEDIT4\n"
-    "\n"
-    "[HKEY_CLASSES_ROOT\\velmora.Reader]\n"
-    "@=\"Reader\"\n"
-    "\n"
-    "[HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer]\n"
-    "@=\"velmora.Reader.1\"\n"
-    "\n"
-    "[HKEY_CLASSES_ROOT\\Implied\\Child]\n"
-    "@=\"child\"\n"
-    "\n";
+const QByteArray TreeFile = "REGEDIT4\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\velmora.Reader]\n"
+                            "@=\"Reader\"\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer]\n"
+                            "@=\"velmora.Reader.1\"\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\Implied\\Child]\n"
+                            "@=\"child\"\n"
+                            "\n";
 
 const QString RegistryName = QStringLiteral("HKEY_CLASSES_ROOT.reg");
 
@@ -121,7 +119,9 @@ class EnvironmentGuard
 {
 public:
     explicit EnvironmentGuard(const char *name)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_value(qgetenv(name))
     {
     }
     ~EnvironmentGuard()
@@ -170,8 +170,7 @@ private:
 enum Operation { LoadAndSave, Set, Delete };
 
 // A registry file holding bytes, in a folder of its own.
-struct RegistryOnDisk
-{
+struct RegistryOnDisk {
     explicit RegistryOnDisk(const QByteArray &bytes)
         : written(dir.isValid() && writeBytes(fileName(), bytes))
     {
@@ -219,8 +218,8 @@ int addKeysAsOtherProgram(const QString &fileName, const QString &writer)
             bytes = "REGEDIT4\n";
         bytes += "\n[" + writerKey(writer, i).toUtf8() + "]\n@=\"" + writer.toUtf8() + "\"\n";
         const QString temporary = fileName + QStringLiteral(".other");
-        if (!writeBytes(temporary, bytes) || rename(QFile::encodeName(temporary).constData(),
-                                                    QFile::encodeName(fileName).constData()) != 0)
+        if (!writeBytes(temporary, bytes)
+            || rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0)
             return 1;
         close(lock);
     }
@@ -228,8 +227,7 @@ int addKeysAsOtherProgram(const QString &fileName, const QString &writer)
 }
 
 // Everything about a file but its contents that a rewrite must keep.
-struct Ownership
-{
+struct Ownership {
     uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
@@ -246,7 +244,8 @@ char *toString(const Ownership &ownership)
 
 std::optional<Ownership> ownershipOf(const QString &fileName)
 {
-    struct stat status{};
+    struct stat status {
+    };
     if (stat(QFile::encodeName(fileName).constData(), &status) != 0)
         return std::nullopt;
     return Ownership{status.st_uid, status.st_gid, mode_t(status.st_mode & 07777)};
@@ -271,8 +270,8 @@ private slots:
                                      << QByteArray("\"Path\"=\"C:\\\\Program Files\\\\Velmora\\\\\"");
         QTest::newRow("text that looks escaped") << QStringLiteral("Escapes") << QStringLiteral("\\\"a\\nb")
                                                  << QByteArray("\"Escapes\"=\"\\\\\\\"a\\\\nb\"");
-        QTest::newRow("name with quote and backslash") << QStringLiteral("a\"b\\c") << QStringLiteral("v")
-                                                       << QByteArray("\"a\\\"b\\\\c\"=\"v\"");
+        QTest::newRow("name with quote and backslash")
+            << QStringLiteral("a\"b\\c") << QStringLiteral("v") << QByteArray("\"a\\\"b\\\\c\"=\"v\"");
         QTest::newRow("non-ASCII") << QStringLiteral("Название") << QStringLiteral("/home/чтец/文書 ✓ 😀")
                                    << QStringLiteral("\"Название\"=\"/home/чтец/文書 ✓ 😀\"").toUtf8();
         QTest::newRow("empty") << QStringLiteral("Empty") << QString() << QByteArray("\"Empty\"=\"\"");
@@ -312,14 +311,16 @@ private slots:
         QTest::newRow("carriage return in name") << key << QStringLiteral("a\rb") << QStringLiteral("x\r\n");
         QTest::newRow("escapes written out") << key << QStringLiteral("\\n") << QStringLiteral("\\r\\n\\\n\\");
         QTest::newRow("value ending in a backslash") << key << QStringLiteral("Dir") << QStringLiteral("C:\\Velmora\\");
-        QTest::newRow("section header in value") << key << QString() << QStringLiteral("\n[HKEY_CLASSES_ROOT\\x]\n@=\"y\"");
+        QTest::newRow("section header in value")
+            << key << QString() << QStringLiteral("\n[HKEY_CLASSES_ROOT\\x]\n@=\"y\"");
         QTest::newRow("equals signs and brackets in name")
             << key << QStringLiteral("]\"=[\"=@") << QStringLiteral("=\"]");
-        QTest::newRow("bracket in key") << QStringLiteral("HKEY_CLASSES_ROOT\\a]b") << QStringLiteral("n") << QStringLiteral("v");
-        QTest::newRow("key ending in a bracket") << QStringLiteral("HKEY_CLASSES_ROOT\\[x]") << QString()
-                                                 << QStringLiteral("v");
-        QTest::newRow("quotes and equals sign in key") << QStringLiteral("HKEY_CLASSES_ROOT\\\"a\"=@") << QString()
-                                                       << QStringLiteral("v");
+        QTest::newRow("bracket in key") << QStringLiteral("HKEY_CLASSES_ROOT\\a]b") << QStringLiteral("n")
+                                        << QStringLiteral("v");
+        QTest::newRow("key ending in a bracket")
+            << QStringLiteral("HKEY_CLASSES_ROOT\\[x]") << QString() << QStringLiteral("v");
+        QTest::newRow("quotes and equals sign in key")
+            << QStringLiteral("HKEY_CLASSES_ROOT\\\"a\"=@") << QString() << QStringLiteral("v");
     }
 
     void anyTextRoundTrips()
@@ -365,8 +366,8 @@ private slots:
         QTest::newRow("before a blank line") << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n\n");
         QTest::newRow("before a section")
             << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n[HKEY_CLASSES_ROOT\\.vel]\n@=\"velfile\"\n");
-        QTest::newRow("before a value")
-            << QByteArray("REGEDIT4\n\n" + key + "\"Odd\"=hex:01,02,\\\n\"Other\"=\"other\"\n");
+        QTest::newRow("before a value") << QByteArray("REGEDIT4\n\n" + key
+                                                      + "\"Odd\"=hex:01,02,\\\n\"Other\"=\"other\"\n");
     }
 
     void danglingContinuationEndsAtNextEntry()
@@ -417,8 +418,9 @@ private slots:
         QVERIFY(!registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
         registry.SetString(key, QString(), QStringLiteral("Implements DocHostUIHandler"));
         registry.Save();
-        QCOMPARE(readBytes(fileName), QByteArray("REGEDIT4\n\n[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
-                                                 "@=\"Implements DocHostUIHandler\"\n\n"));
+        QCOMPARE(readBytes(fileName),
+                 QByteArray("REGEDIT4\n\n[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+                            "@=\"Implements DocHostUIHandler\"\n\n"));
     }
 
     // What another writer saved after this one loaded is read again when
@@ -577,18 +579,18 @@ private slots:
         QVERIFY(registry.KeyExists(clsid));
         registry.Save();
 
-        QCOMPARE(readBytes(fileName), QByteArray(
-                     "REGEDIT4\n"
-                     "\n"
-                     "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
-                     "@=\"/usr/bin/velmora\"\n"
-                     "\n"
-                     "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
-                     "@=\"Implements DocHostUIHandler\"\n"
-                     "\n"
-                     "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
-                     "@=\"Implements DocHostUIHandler\"\n"
-                     "\n"));
+        QCOMPARE(readBytes(fileName),
+                 QByteArray("REGEDIT4\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
+                            "@=\"/usr/bin/velmora\"\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}]\n"
+                            "@=\"Implements DocHostUIHandler\"\n"
+                            "\n"
+                            "[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
+                            "@=\"Implements DocHostUIHandler\"\n"
+                            "\n"));
     }
 
     void keepsWhatItDoesNotChange_data()
@@ -605,8 +607,9 @@ private slots:
             << replaced(ForeignFile, "\"Flags\"=dword:00000001\n", "\"Flags\"=\"on\"\n");
         QTest::newRow("string replaces multi-line hex")
             << int(Set) << vel << QStringLiteral("Blob") << QStringLiteral("flat")
-            << replaced(ForeignFile, "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
-                                      "  17,18,19,1a\n",
+            << replaced(ForeignFile,
+                        "\"Blob\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+                        "  17,18,19,1a\n",
                         "\"Blob\"=\"flat\"\n");
         QTest::newRow("new value after the key's others")
             << int(Set) << vel << QStringLiteral("Added") << QStringLiteral("1")
@@ -619,8 +622,8 @@ private slots:
             << QStringLiteral("hkey_classes_root\\clsid\\{3f2bbc05-40df-11d2-9455-00104bc936ff}\\LocalServer32")
             << QString() << QStringLiteral("/usr/bin/velmora")
             << ForeignFile
-                   + "\n[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
-                     "@=\"/usr/bin/velmora\"\n\n";
+                + "\n[HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}\\LocalServer32]\n"
+                  "@=\"/usr/bin/velmora\"\n\n";
         QTest::newRow("deleted key of another root")
             << int(Delete) << QStringLiteral("HKEY_CURRENT_USER\\Software\\Other") << QString() << QString()
             << replaced(ForeignFile, "[HKEY_CURRENT_USER\\Software\\Other]\n\"Path\"=\"C:\\\\Other\\\\\"\n\n", "");
@@ -667,7 +670,8 @@ private slots:
 
         TRegistryFile registry(fileName);
         registry.Load();
-        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())), QStringLiteral("velfile"));
+        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
+                 QStringLiteral("velfile"));
         QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Path"))),
                  QStringLiteral("C:\\Other\\"));
         registry.Save();
@@ -681,8 +685,9 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("kept"); // the file as every save writes it
         QTest::newRow("a line of CRs") << QByteArray("REGEDIT4\n\r\r") << QByteArray("REGEDIT4\n\r\r\n");
-        QTest::newRow("a CR at the end of a comment") << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n")
-                                                      << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n");
+        QTest::newRow("a CR at the end of a comment")
+            << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n")
+            << QByteArray("REGEDIT4\n; note\r\r\n[HKEY_CLASSES_ROOT\\.vel]\n");
         QTest::newRow("a CR at the end of a header")
             << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n")
             << QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\.vel]\r\r\n@=\"x\"\n");
@@ -714,11 +719,10 @@ private slots:
         QTest::addColumn<QString>("value");
         const QString vel = QStringLiteral("HKEY_CLASSES_ROOT\\.vel");
         QTest::newRow("default value") << vel << QString() << true << true << QStringLiteral("velfile");
-        QTest::newRow("key in other case") << QStringLiteral("hkey_classes_root\\.VEL") << QString() << true << true
-                                           << QStringLiteral("velfile");
+        QTest::newRow("key in other case")
+            << QStringLiteral("hkey_classes_root\\.VEL") << QString() << true << true << QStringLiteral("velfile");
         QTest::newRow("name in other case") << QStringLiteral("HKEY_CURRENT_USER\\software\\OTHER")
-                                            << QStringLiteral("path") << true << true
-                                            << QStringLiteral("C:\\Other\\");
+                                            << QStringLiteral("path") << true << true << QStringLiteral("C:\\Other\\");
         QTest::newRow("trailing backslash") << vel + u'\\' << QString() << true << true << QStringLiteral("velfile");
         QTest::newRow("dword is no string") << vel << QStringLiteral("Flags") << true << false << QString();
         QTest::newRow("multi-line hex is no string") << vel << QStringLiteral("Multi") << true << false << QString();
@@ -726,11 +730,11 @@ private slots:
         QTest::newRow("missing key") << QStringLiteral("HKEY_CLASSES_ROOT\\.ve") << QString() << false << false
                                      << QString();
         QTest::newRow("missing subkey") << vel + QStringLiteral("\\Shell") << QString() << false << false << QString();
-        QTest::newRow("parent without a section") << QStringLiteral("HKEY_CLASSES_ROOT\\CLSID") << QString() << true
-                                                  << false << QString();
+        QTest::newRow("parent without a section")
+            << QStringLiteral("HKEY_CLASSES_ROOT\\CLSID") << QString() << true << false << QString();
         QTest::newRow("root") << QStringLiteral("HKEY_CLASSES_ROOT") << QString() << true << false << QString();
-        QTest::newRow("root without keys") << QStringLiteral("HKEY_LOCAL_MACHINE") << QString() << false << false
-                                           << QString();
+        QTest::newRow("root without keys")
+            << QStringLiteral("HKEY_LOCAL_MACHINE") << QString() << false << false << QString();
     }
 
     void lookup()
@@ -828,7 +832,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("version 5 export")
             << QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\.vel]\r\n@=\"velfile\"\r\n");
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "R\0E\0G\0E\0D\0I\0T\0" "4\0\n\0", 20);
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "R\0E\0G\0E\0D\0I\0T\0"
+                                              "4\0\n\0",
+                                              20);
         QTest::newRow("other text") << QByteArray("Shopping list\nREGEDIT4\n");
         QTest::newRow("blank line first") << QByteArray("\nREGEDIT4\n\n");
         QTest::newRow("longer first word") << QByteArray("REGEDIT45\n\n");
@@ -897,7 +904,8 @@ private slots:
         timer.start();
         TRegistryFile registry(fileName);
         QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(), QStringLiteral("x"));
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+                           QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Save());
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 
@@ -922,7 +930,8 @@ private slots:
         QCOMPARE(::flock(folder, LOCK_EX), 0);
 
         TRegistryFile registry(fileName);
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(), QStringLiteral("x"));
+        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+                           QStringLiteral("x"));
         QElapsedTimer timer;
         timer.start();
         try {

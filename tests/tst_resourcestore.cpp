@@ -67,7 +67,8 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QList<QByteArray>, lines);
         QList<QByteArray> got;
-        for (const std::string &line : ResourceStore::splitLines(std::string_view(text.constData(), std::size_t(text.size()))))
+        for (const std::string &line :
+             ResourceStore::splitLines(std::string_view(text.constData(), std::size_t(text.size()))))
             got.append(QByteArray::fromStdString(line));
         QCOMPARE(got, lines);
     }
@@ -132,7 +133,7 @@ private slots:
     void resAddresses_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QByteArray>("startsWith");   // empty: not served
+        QTest::addColumn<QByteArray>("startsWith"); // empty: not served
         QTest::newRow("home page") << "res://Velmora.exe/s0" << QByteArray("<html>");
         QTest::newRow("last chapter") << "res://Velmora.exe/s114" << QByteArray("<html>");
         QTest::newRow("module name in any case") << "res://VELMORA.EXE/S1" << QByteArray("<html>");

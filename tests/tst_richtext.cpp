@@ -103,21 +103,21 @@ QByteArray viewerDocument(const QByteArray &body)
 {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 Tahoma;}}"
            "{\\colortbl;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs16 "
-           + body + " \\par}\r\n";
+        + body + " \\par}\r\n";
 }
 
 // An introduction in the embedded ones' shape, small enough to vary.
-const QByteArray IntroductionSource = raw(
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}\r\n"
-    "{\\colortbl ;\\red128\\green128\\blue0;}\r\n"
-    "\\viewkind4\\uc1\\pard\\cf1\\lang2057\\ul\\b\\f0\\fs16 Name\\cf0\\ulnone\\b0\\par\r\n"
-    "This surah is named Al-Fatihah, which means \"The Opener\".\\par\r\n"
-    "\\par\r\n"
-    "\\cf1\\ul\\b Opening Verses\\cf0\\ulnone\\b0\\par\r\n"
-    "The first verses, in the English translation:\\par\r\n"
-    "1. In the name of Allah, the Entirely Merciful.\\par\r\n"
-    "\\par\r\n"
-    "}\r\n");
+const QByteArray IntroductionSource =
+    raw("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}\r\n"
+        "{\\colortbl ;\\red128\\green128\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\cf1\\lang2057\\ul\\b\\f0\\fs16 Name\\cf0\\ulnone\\b0\\par\r\n"
+        "This surah is named Al-Fatihah, which means \"The Opener\".\\par\r\n"
+        "\\par\r\n"
+        "\\cf1\\ul\\b Opening Verses\\cf0\\ulnone\\b0\\par\r\n"
+        "The first verses, in the English translation:\\par\r\n"
+        "1. In the name of Allah, the Entirely Merciful.\\par\r\n"
+        "\\par\r\n"
+        "}\r\n");
 
 QByteArray withNul(QByteArray bytes)
 {
@@ -132,7 +132,7 @@ QByteArray longIntroduction(qsizetype size)
     QByteArray source = IntroductionSource.left(lastMark);
     for (int section = 1; source.size() < size; ++section) {
         source += "\\par\r\n\\cf1\\ul\\b Section " + QByteArray::number(section) + "\\cf0\\ulnone\\b0\\par\r\n"
-                  + "In the name of Allah, the Entirely Merciful, the Most Merciful.\\par\r\n";
+            + "In the name of Allah, the Entirely Merciful, the Most Merciful.\\par\r\n";
     }
     return withNul(source + IntroductionSource.mid(lastMark));
 }
@@ -189,7 +189,8 @@ class TricklingDevice : public QIODevice
 {
 public:
     TricklingDevice(QByteArray bytes, bool failsAtEnd)
-        : m_bytes(std::move(bytes)), m_failsAtEnd(failsAtEnd)
+        : m_bytes(std::move(bytes))
+        , m_failsAtEnd(failsAtEnd)
     {
     }
 
@@ -266,7 +267,8 @@ private slots:
         const QByteArray secondFont = "Verdana;}{\\f1\\fnil\\fcharset0 Courier New;}}";
         QTest::newRow("as embedded") << withNul(IntroductionSource);
         QTest::newRow("code page named") << QByteArray(IntroductionSource).replace("\\ansi\\", "\\ansi\\ansicpg1252\\");
-        QTest::newRow("central European font") << QByteArray(IntroductionSource).replace("\\fcharset0", "\\fcharset238");
+        QTest::newRow("central European font")
+            << QByteArray(IntroductionSource).replace("\\fcharset0", "\\fcharset238");
         QTest::newRow("second font") << QByteArray(IntroductionSource).replace("Verdana;}}", secondFont);
         QTest::newRow("font switch before the last mark")
             << withNul(QByteArray(IntroductionSource)
@@ -286,9 +288,10 @@ private slots:
         // The empty line's height follows the font switched to before its
         // mark, as in a rich edit; the text before keeps its own font.
         QTextDocument document;
-        load(document, QByteArray(IntroductionSource)
-                           .replace("Verdana;}}", "Verdana;}{\\f1\\fnil\\fcharset0 Courier New;}}")
-                           .replace("\\par\r\n}", "\\f1\\fs20\\par\r\n}"));
+        load(document,
+             QByteArray(IntroductionSource)
+                 .replace("Verdana;}}", "Verdana;}{\\f1\\fnil\\fcharset0 Courier New;}}")
+                 .replace("\\par\r\n}", "\\f1\\fs20\\par\r\n}"));
         const QTextBlock last = document.lastBlock();
         QCOMPARE(last.text(), QString());
         QCOMPARE(family(last.charFormat()), QString("Courier New"));
@@ -309,7 +312,8 @@ private slots:
         QTest::newRow("mark first") << QByteArray("{\\rtf1 \\par a\\par}") << QStringList{"", "a"};
         QTest::newRow("no text") << QByteArray("{\\rtf1}") << QStringList{""};
         QTest::newRow("section and page") << QByteArray("{\\rtf1 a\\sect b\\page c}") << QStringList{"a", "b", "c"};
-        QTest::newRow("backslash before a line end") << QByteArray("{\\rtf1 a\\\r\nb\\\nc}") << QStringList{"a", "b", "c"};
+        QTest::newRow("backslash before a line end")
+            << QByteArray("{\\rtf1 a\\\r\nb\\\nc}") << QStringList{"a", "b", "c"};
         QTest::newRow("marks in hidden text") << QByteArray("{\\rtf1 a{\\*\\x b\\par}\\par}") << QStringList{"a"};
         QTest::newRow("line break stays in its paragraph")
             << QByteArray("{\\rtf1 a\\line b\\par}") << QStringList{u"a\u2028b"_qs};
@@ -333,8 +337,9 @@ private slots:
         QList<int> alignments;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             alignments << int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
-        QCOMPARE(alignments, (QList<int>{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight,
-                                         Qt::AlignJustify, Qt::AlignJustify}));
+        QCOMPARE(alignments,
+                 (QList<int>{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight, Qt::AlignJustify,
+                             Qt::AlignJustify}));
     }
 
     void characters_data()
@@ -354,7 +359,9 @@ private slots:
         QTest::newRow("delimiting blank is not text") << QByteArray(R"(\b alpha\b0  beta)") << QString("alpha beta");
         QTest::newRow("parameter ends a control word") << QByteArray(R"(\fs20x\b-y)") << QString("x-y");
         QTest::newRow("line ends are not text") << QByteArray("a\r\nb\rc\nd") << QString("abcd");
-        QTest::newRow("control bytes are not text") << raw("a\tb\x01" "c\0d") << QString("a\tbcd");
+        QTest::newRow("control bytes are not text") << raw("a\tb\x01"
+                                                           "c\0d")
+                                                    << QString("a\tbcd");
         QTest::newRow("unknown control words") << QByteArray(R"(\foo12 a\bar-3 b\zz c)") << QString("abc");
         QTest::newRow("unicode, one substitute") << QByteArray(R"(\u8364?x)") << u"\u20ACx"_qs;
         QTest::newRow("negative unicode") << QByteArray(R"(\u-3913?)") << u"\uF0B7"_qs;
@@ -379,7 +386,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("runs");
-        QTest::newRow("group restores formatting") << QByteArray(R"({\b bold}plain)") << QStringList{"bold|b 12pt", "plain|12pt"};
+        QTest::newRow("group restores formatting")
+            << QByteArray(R"({\b bold}plain)") << QStringList{"bold|b 12pt", "plain|12pt"};
         QTest::newRow("switches on and off")
             << QByteArray(R"(\b a\b0 b\i c\i0\ul d\ulnone e\ul f\ul0 g)")
             << QStringList{"a|b 12pt", "b|12pt", "c|i 12pt", "d|u 12pt", "e|12pt", "f|u 12pt", "g|12pt"};
@@ -388,8 +396,8 @@ private slots:
         QTest::newRow("colour table with automatic first entry")
             << QByteArray(R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;}\cf1 r\cf2 b\cf0 a\cf9 x)")
             << QStringList{"r|#ff0000 12pt", "b|#0000ff 12pt", "ax|12pt"};
-        QTest::newRow("first entry given") << QByteArray(R"({\colortbl\red0\green128\blue0;}\cf0 x)")
-                                           << QStringList{"x|#008000 12pt"};
+        QTest::newRow("first entry given")
+            << QByteArray(R"({\colortbl\red0\green128\blue0;}\cf0 x)") << QStringList{"x|#008000 12pt"};
         QTest::newRow("colour components out of range")
             << QByteArray(R"({\colortbl;\red999\green-5\blue300;}\cf1 x)") << QStringList{"x|#ff00ff 12pt"};
         QTest::newRow("default font") << QByteArray(R"(\deff1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}a\f0 b)")
@@ -403,8 +411,8 @@ private slots:
             << QByteArray(R"({\fonttbl{\f0\froman Times New Roman{\*\panose 02020603050405020304}{\*\falt Times};}}x)")
             << QStringList{"x|12pt Times New Roman"};
         QTest::newRow("unknown font number") << QByteArray(R"({\fonttbl{\f0 Arial;}}\f5 x)") << QStringList{"x|12pt"};
-        QTest::newRow("unknown colour number") << QByteArray(R"({\colortbl;\red255\green0\blue0;}\cf-1 x)")
-                                               << QStringList{"x|12pt"};
+        QTest::newRow("unknown colour number")
+            << QByteArray(R"({\colortbl;\red255\green0\blue0;}\cf-1 x)") << QStringList{"x|12pt"};
     }
 
     void characterFormats()
@@ -445,7 +453,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("line ends") << QByteArray("one\r\ntwo\rthree\nfour") << QStringList{"one", "two", "three", "four"};
+        QTest::newRow("line ends") << QByteArray("one\r\ntwo\rthree\nfour")
+                                   << QStringList{"one", "two", "three", "four"};
         QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x85 \x80") << QStringList{u"caf\u00E9 \u2026 \u20AC"_qs};
         QTest::newRow("last line end") << QByteArray("a\r\n") << QStringList{"a", ""};
         QTest::newRow("markup further on is text") << QByteArray("x{\\rtf1 \\b a}") << QStringList{"x{\\rtf1 \\b a}"};
@@ -537,15 +546,15 @@ private slots:
         QTest::newRow("cut in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << QString();
         QTest::newRow("huge Unicode value") << QByteArray("{\\rtf1 \\u99999999999 kept}") << u"\uFFFDept"_qs;
         QTest::newRow("huge negative Unicode value") << QByteArray("{\\rtf1 \\u-99999999999 kept}") << u"\uFFFDept"_qs;
-        QTest::newRow("huge substitute count") << QByteArray("{\\rtf1 kept\\uc99999999999\\u233 abc}")
-                                               << u"kept\u00E9"_qs;
+        QTest::newRow("huge substitute count")
+            << QByteArray("{\\rtf1 kept\\uc99999999999\\u233 abc}") << u"kept\u00E9"_qs;
         QTest::newRow("huge binary length") << QByteArray("{\\rtf1 kept\\bin99999999999 x}") << QString("kept");
         QTest::newRow("negative binary length") << QByteArray("{\\rtf1 kept\\bin-5 x}") << QString("keptx");
         QTest::newRow("huge font number") << QByteArray("{\\rtf1 \\f-99999999999 kept}") << QString("kept");
         QTest::newRow("long control word") << "{\\rtf1 \\" + QByteArray(100'000, 'a') + " kept}" << QString("kept");
         QTest::newRow("long parameter") << "{\\rtf1 \\fs" + QByteArray(100'000, '9') + " kept}" << QString("kept");
-        QTest::newRow("nesting within the bound")
-            << "{\\rtf1 kept" + QByteArray(500, '{') + "deep" + QByteArray(500, '}') + "after}" << QString("keptdeepafter");
+        QTest::newRow("nesting within the bound") << "{\\rtf1 kept" + QByteArray(500, '{') + "deep"
+                + QByteArray(500, '}') + "after}" << QString("keptdeepafter");
         QTest::newRow("100,000 nested groups")
             << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << QString("keptafter");
         QTest::newRow("100,000 groups never closed") << "{\\rtf1 kept" + many + "deep" << QString("kept");
@@ -569,7 +578,8 @@ private slots:
         QTest::addColumn<QString>("text");
         const QByteArray many(100'000, '{');
         const QByteArray manyClosing(100'000, '}');
-        QTest::newRow("nested groups") << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << QString("keptafter");
+        QTest::newRow("nested groups") << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}"
+                                       << QString("keptafter");
         QTest::newRow("groups never closed") << "{\\rtf1 kept" + many + "deep" << QString("kept");
         QTest::newRow("nested in the font table")
             << "{\\rtf1{\\fonttbl" + many + "{\\f0 Arial;}" + manyClosing + "}kept}" << QString("kept");

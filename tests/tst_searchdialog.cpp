@@ -72,7 +72,7 @@ void giveChapterNames()
     std::vector<std::string> names;
     for (int chapter = 0; chapter <= 114; ++chapter)
         names.push_back(chapterName(chapter));
-    SearchDlg->SetChapterNames(std::move(names));
+    SearchDlg->setChapterNames(std::move(names));
 }
 
 QString onOff(const QWidget *widget)
@@ -146,12 +146,14 @@ void runSearch(const QString &text, const std::function<void()> &duringSearch = 
 
 void execDialog(QDialog *dialog, const std::function<void()> &answer)
 {
-    answerModal(dialog, [dialog] { dialog->exec(); }, answer);
+    answerModal(
+        dialog, [dialog] { dialog->exec(); }, answer);
 }
 
 void viewVerse(const std::function<void()> &answer)
 {
-    answerModal(ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
+    answerModal(
+        ViewVerseDlg, [] { QTest::mouseClick(SearchDlg->ViewVerseBtn, Qt::LeftButton); }, answer);
 }
 
 class PaintCounter : public QObject
@@ -181,7 +183,6 @@ QStringList redRuns(const QTextDocument &document)
     }
     return runs;
 }
-
 
 // The first and last columns a label's text inks, in its window's
 // coordinates; -1 when it draws nothing.
@@ -320,12 +321,12 @@ void TestSearchDialog::layoutAsCreated()
     QCOMPARE(fresh.windowTitle(), QString("Search Option"));
     QCOMPARE(fresh.size(), QSize(346, 376));
     const QList<std::pair<QWidget *, QRect>> placed = {
-        {fresh.PageControl1, {8, 8, 241, 169}},       {fresh.SearchEdit, {8, 24, 217, 21}},
-        {fresh.ChapterCombo, {8, 72, 217, 21}},
-        {fresh.CancelBtn, {256, 28, 81, 25}},         {fresh.ResetBtn, {256, 58, 81, 25}},
-        {fresh.FindBtn, {256, 88, 81, 25}},           {fresh.Animate, {272, 128, 48, 50}},
-        {fresh.ResultListBox, {8, 208, 329, 121}},    {fresh.BitImage, {8, 344, 16, 14}},
-        {fresh.ViewVerseBtn, {112, 344, 81, 25}},     {fresh.GotoBtn, {200, 344, 137, 25}},
+        {fresh.PageControl1, {8, 8, 241, 169}}, {fresh.SearchEdit, {8, 24, 217, 21}},
+        {fresh.ChapterCombo, {8, 72, 217, 21}}, {fresh.CancelBtn, {256, 28, 81, 25}},
+        {fresh.ResetBtn, {256, 58, 81, 25}},    {fresh.FindBtn, {256, 88, 81, 25}},
+        {fresh.Animate, {272, 128, 48, 50}},    {fresh.ResultListBox, {8, 208, 329, 121}},
+        {fresh.BitImage, {8, 344, 16, 14}},     {fresh.ViewVerseBtn, {112, 344, 81, 25}},
+        {fresh.GotoBtn, {200, 344, 137, 25}},
     };
     for (const auto &[widget, rect] : placed)
         QCOMPARE(widget->geometry(), rect);
@@ -360,7 +361,7 @@ void TestSearchDialog::layoutAsCreated()
     fresh.GotoBtn->setEnabled(true);
     fresh.ChapterCombo->setEnabled(true);
     const QList<QWidget *> order = {fresh.ChapterCombo, fresh.SearchAllCheck, fresh.CancelBtn, fresh.FindBtn,
-                                    fresh.ResetBtn, fresh.ViewVerseBtn, fresh.GotoBtn, fresh.ResultListBox};
+                                    fresh.ResetBtn,     fresh.ViewVerseBtn,   fresh.GotoBtn,   fresh.ResultListBox};
     for (QWidget *next : order) {
         QTest::keyClick(fresh.focusWidget(), Qt::Key_Tab);
         QCOMPARE(fresh.focusWidget(), next);
@@ -389,8 +390,9 @@ void TestSearchDialog::resultCountStandsApartFromItsCaption()
     const QRect counter = fresh.ResultLabel->geometry();
     QCOMPARE(caption.top(), 192);
     QCOMPARE(counter.top(), 192);
-    QVERIFY2(caption.right() < counter.left(),
-             qPrintable(QStringLiteral("caption ends at %1, count starts at %2").arg(caption.right()).arg(counter.left())));
+    QVERIFY2(
+        caption.right() < counter.left(),
+        qPrintable(QStringLiteral("caption ends at %1, count starts at %2").arg(caption.right()).arg(counter.left())));
     // Drawn, at least a blank's width lies between the caption's last ink
     // and the count's first, and the count is drawn whole.
     const auto [captionFirst, captionLast] = inkedColumns(fresh.ResultMessageLabel);
@@ -467,9 +469,11 @@ void TestSearchDialog::searchesWholeBook()
     for (int i : {0, int(expected.size()) - 1}) {
         const std::string &record = expected[std::size_t(i)];
         const std::string chapter = record.substr(0, record.find('|'));
-        const std::string verse = record.substr(chapter.size() + 1, record.find('|', chapter.size() + 1) - chapter.size() - 1);
+        const std::string verse =
+            record.substr(chapter.size() + 1, record.find('|', chapter.size() + 1) - chapter.size() - 1);
         QCOMPARE(SearchDlg->ResultListBox->item(i)->text(),
-                 Cp1252::toUnicode("Chapter " + chapter + " : " + chapterName(std::stoi(chapter)) + ", Verse " + verse + "."));
+                 Cp1252::toUnicode("Chapter " + chapter + " : " + chapterName(std::stoi(chapter)) + ", Verse " + verse
+                                   + "."));
     }
 }
 
@@ -533,8 +537,7 @@ void TestSearchDialog::statesOfASearch()
         if (slowLines-- > 0) {
             QElapsedTimer busy;
             busy.start();
-            while (busy.elapsed() < 20) {
-            }
+            while (busy.elapsed() < 20) { }
         }
     });
     QVERIFY2(paintsDuringSearch >= 3, qPrintable(QString::number(paintsDuringSearch)));
@@ -657,12 +660,18 @@ void TestSearchDialog::endOfSearchIsDrawnAtOnce_data()
     QTest::addColumn<QString>("ending");
     QTest::addColumn<int>("stopAtHits");
 
-    QTest::newRow("found") << "light" << "last line" << 0;
-    QTest::newRow("found in most verses") << "the" << "last line" << 0;
-    QTest::newRow("none found") << "zzq" << "last line" << 0;
-    QTest::newRow("stopped after hits") << "light" << "stop" << 50;
-    QTest::newRow("stopped before any hit") << "zzq" << "stop" << 0;
-    QTest::newRow("cancelled") << "light" << "cancel" << 0;
+    QTest::newRow("found") << "light"
+                           << "last line" << 0;
+    QTest::newRow("found in most verses") << "the"
+                                          << "last line" << 0;
+    QTest::newRow("none found") << "zzq"
+                                << "last line" << 0;
+    QTest::newRow("stopped after hits") << "light"
+                                        << "stop" << 50;
+    QTest::newRow("stopped before any hit") << "zzq"
+                                            << "stop" << 0;
+    QTest::newRow("cancelled") << "light"
+                               << "cancel" << 0;
 }
 
 void TestSearchDialog::endOfSearchIsDrawnAtOnce()
@@ -703,8 +712,8 @@ void TestSearchDialog::endOfSearchIsDrawnAtOnce()
             SearchDlg->show();
             QVERIFY(QTest::qWaitForWindowExposed(SearchDlg));
         } else {
-            runSearch(typed, ending == QLatin1String("stop") ? std::function<void()>(stopWhenDue)
-                                                             : std::function<void()>());
+            runSearch(typed,
+                      ending == QLatin1String("stop") ? std::function<void()>(stopWhenDue) : std::function<void()>());
         }
         QVERIFY(!SearchDlg->isSearching());
         QCOMPARE_NE(SearchDlg->ResetBtn->text(), QString("&Stop"));
@@ -713,11 +722,12 @@ void TestSearchDialog::endOfSearchIsDrawnAtOnce()
         // soon as it has drawn it (the check below says what is still stale).
         static_cast<void>(QTest::qWaitFor([] { return staleOnScreen(SearchDlg).isEmpty(); }, 1000));
         const QStringList stale = staleOnScreen(SearchDlg);
-        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("search %1 of \"%2\" ended (%3, label %4), "
-                                                            "but the screen still shows the old %5")
-                                                 .arg(round)
-                                                 .arg(typed, dialogState(), SearchDlg->ResultLabel->text(),
-                                                      stale.join(QStringLiteral(", ")))));
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(
+                     QStringLiteral("search %1 of \"%2\" ended (%3, label %4), "
+                                    "but the screen still shows the old %5")
+                         .arg(round)
+                         .arg(typed, dialogState(), SearchDlg->ResultLabel->text(), stale.join(QStringLiteral(", ")))));
         SearchDlg->ResetBtn->click();
     }
 }
@@ -771,17 +781,17 @@ void TestSearchDialog::resultEntriesAreDrawnByTheDialog()
 void TestSearchDialog::resultEntryNeverReadsPastTheNames()
 {
     const std::vector<std::string> names = {"All", "First ", "Second"};
-    QCOMPARE(ResultEntry("2", "5", names), std::string("Chapter 2 : Second, Verse 5."));
-    QCOMPARE(ResultEntry("1", "5", names), std::string("Chapter 1 : First , Verse 5."));
-    QCOMPARE(ResultEntry("2", "5", {}), std::string("Chapter 2, Verse 5."));
+    QCOMPARE(resultEntry("2", "5", names), std::string("Chapter 2 : Second, Verse 5."));
+    QCOMPARE(resultEntry("1", "5", names), std::string("Chapter 1 : First , Verse 5."));
+    QCOMPARE(resultEntry("2", "5", {}), std::string("Chapter 2, Verse 5."));
     for (const char *chapter : {"3", "0", "-1", "x", "", "1x", "99999999999999999999999"})
-        QCOMPARE(ResultEntry(chapter, "5", names), "Chapter " + std::string(chapter) + ", Verse 5.");
+        QCOMPARE(resultEntry(chapter, "5", names), "Chapter " + std::string(chapter) + ", Verse 5.");
 }
 
 void TestSearchDialog::chapterNamesDrawnWithTheirHyphens_data()
 {
     QTest::addColumn<int>("chapter");
-    QTest::addColumn<QByteArray>("stored");  // Windows-1252
+    QTest::addColumn<QByteArray>("stored"); // Windows-1252
     for (const auto &[chapter, stored] : softHyphenNames())
         QTest::newRow(QByteArray::number(chapter)) << chapter << stored;
 }
@@ -835,15 +845,15 @@ void TestSearchDialog::verseDocument_data()
     QTest::addColumn<QByteArray>("searchText");
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("each case shown as typed")
-        << QByteArray("Alpha and ALPHA.") << QByteArray("alpha")
-        << QByteArray("\\cf1 alpha\\cf0  and \\cf1 alpha\\cf0 .");
+    QTest::newRow("each case shown as typed") << QByteArray("Alpha and ALPHA.") << QByteArray("alpha")
+                                              << QByteArray("\\cf1 alpha\\cf0  and \\cf1 alpha\\cf0 .");
     QTest::newRow("no overlaps") << QByteArray("aaa") << QByteArray("aa") << QByteArray("\\cf1 aa\\cf0 a");
     QTest::newRow("digits") << QByteArray("in 12 days") << QByteArray("12") << QByteArray("in \\cf1 12\\cf0  days");
-    QTest::newRow("found only in the numbers") << QByteArray("none here ") << QByteArray("2|25")
-                                               << QByteArray("none here ");
-    QTest::newRow("high bytes unchanged") << QByteArray("a\xAD" "b\x85") << QByteArray("b")
-                                          << QByteArray("a\xAD\\cf1 b\\cf0 \x85");
+    QTest::newRow("found only in the numbers")
+        << QByteArray("none here ") << QByteArray("2|25") << QByteArray("none here ");
+    QTest::newRow("high bytes unchanged") << QByteArray("a\xAD"
+                                                        "b\x85")
+                                          << QByteArray("b") << QByteArray("a\xAD\\cf1 b\\cf0 \x85");
     QTest::newRow("empty text") << QByteArray() << QByteArray("x") << QByteArray();
 }
 
@@ -853,10 +863,11 @@ void TestSearchDialog::verseDocument()
     QFETCH(QByteArray, searchText);
     QFETCH(QByteArray, body);
 
-    const QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 "
-                              "Tahoma;}}{\\colortbl;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs16 ";
+    const QByteArray header =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 "
+        "Tahoma;}}{\\colortbl;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     QCOMPARE(header.size(), 150);
-    QCOMPARE(QByteArray::fromStdString(VerseDocument(text.toStdString(), searchText.toStdString())),
+    QCOMPARE(QByteArray::fromStdString(::verseDocument(text.toStdString(), searchText.toStdString())),
              header + body + " \\par}\r\n");
     QCOMPARE(QByteArray::fromStdString(ReplaceTextNoCase(text.toStdString(), "", "x")), text);
 }
@@ -936,25 +947,26 @@ void TestSearchDialog::linesOfAnyForm_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("firstRecord");
-    QTest::addColumn<QString>("firstShown");  // the viewer's text for the first hit
+    QTest::addColumn<QString>("firstShown"); // the viewer's text for the first hit
     QTest::addColumn<QStringList>("firstRed");
 
     const QString eAcute(QChar(0xE9));
     QTest::newRow("accented letter matches itself only")
-        << QString("caf" + eAcute) << QStringList{"Chapter 7 : Name 7 , Verse 3."} << QByteArray("7|3|a caf\xE9\xAD" "au lait\x85")
+        << QString("caf" + eAcute) << QStringList{"Chapter 7 : Name 7 , Verse 3."}
+        << QByteArray("7|3|a caf\xE9\xAD"
+                      "au lait\x85")
         << QString("a caf" + eAcute + QChar(0xAD) + "au lait" + QChar(0x2026)) << QStringList{"caf" + eAcute};
     QTest::newRow("capital accented letter")
         << QString("CAF" + QString(QChar(0xC9))) << QStringList{"Chapter 7 : Name 7 , Verse 4."}
-        << QByteArray("7|4|CAF\xC9") << QString("CAF" + QString(QChar(0xC9))) << QStringList{"CAF" + QString(QChar(0xC9))};
+        << QByteArray("7|4|CAF\xC9") << QString("CAF" + QString(QChar(0xC9)))
+        << QStringList{"CAF" + QString(QChar(0xC9))};
     QTest::newRow("a line without a verse number")
         << "second half" << QStringList{"Chapter 12 : Name 12 , Verse and the second half of it."}
         << QByteArray("12|and the second half of it|") << QString() << QStringList();
-    QTest::newRow("the verse number twice")
-        << "night" << QStringList{"Chapter 52 : Name 52 , Verse 49."} << QByteArray("52|49|49")
-        << "49" << QStringList();
-    QTest::newRow("separators inside the text")
-        << "vol" << QStringList{"Chapter 2 : Name 2 , Verse 83."} << QByteArray("2|83|text one")
-        << "text one" << QStringList();
+    QTest::newRow("the verse number twice") << "night" << QStringList{"Chapter 52 : Name 52 , Verse 49."}
+                                            << QByteArray("52|49|49") << "49" << QStringList();
+    QTest::newRow("separators inside the text") << "vol" << QStringList{"Chapter 2 : Name 2 , Verse 83."}
+                                                << QByteArray("2|83|text one") << "text one" << QStringList();
     QTest::newRow("chapter field beyond the names")
         << "stray" << QStringList{"Chapter 140, Verse 1.", "Chapter x, Verse 2."} << QByteArray("140|1|stray")
         << "stray" << QStringList{"stray"};
@@ -973,7 +985,8 @@ void TestSearchDialog::linesOfAnyForm()
     SearchDlg->VerseLines = {
         "1|1|In the name",
         "2|83|text one|vol 1|p 2",
-        "7|3|a caf\xE9\xAD" "au lait\x85",
+        "7|3|a caf\xE9\xAD"
+        "au lait\x85",
         "7|4|CAF\xC9",
         "12|1|Alif, Lam, Ra.",
         "12|and the second half of it",

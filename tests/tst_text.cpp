@@ -14,8 +14,9 @@ namespace {
 // Bytes 0x80 to 0x9F as the Windows-1252 code page assigns them (from
 // Microsoft's published table; 0 where the byte is unassigned).
 constexpr char16_t WindowsUpperControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 // The character the code page gives byte b: the table above for 0x80 to
@@ -41,7 +42,9 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("trimmed");
         QTest::newRow("blanks at both ends") << QByteArray("  12 ") << QByteArray("12");
-        QTest::newRow("control characters") << QByteArray("\t\r\n\x01" "7\x1f") << QByteArray("7");
+        QTest::newRow("control characters") << QByteArray("\t\r\n\x01"
+                                                          "7\x1f")
+                                            << QByteArray("7");
         QTest::newRow("inner blanks stay") << QByteArray(" a b ") << QByteArray("a b");
         QTest::newRow("no-break space stays") << QByteArray("\xa0x\xa0") << QByteArray("\xa0x\xa0");
         QTest::newRow("letters above 127 stay") << QByteArray("\xe2 ") << QByteArray("\xe2");
@@ -65,8 +68,9 @@ private slots:
             const char byte = char(b);
             const QString decoded = Cp1252::toUnicode(std::string_view(&byte, 1));
             QCOMPARE(decoded.size(), 1);
-            QVERIFY2(decoded.front().unicode() == windowsCharacter(b),
-                     qPrintable(QString("byte 0x%1 decoded as U+%2").arg(b, 2, 16).arg(decoded.front().unicode(), 4, 16)));
+            QVERIFY2(
+                decoded.front().unicode() == windowsCharacter(b),
+                qPrintable(QString("byte 0x%1 decoded as U+%2").arg(b, 2, 16).arg(decoded.front().unicode(), 4, 16)));
             // And back to the same byte.
             QCOMPARE(Cp1252::fromUnicode(decoded), std::optional<std::string>(std::string(1, byte)));
         }
@@ -78,15 +82,15 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // empty with lossy set: not encodable
         QTest::addColumn<QByteArray>("lossy");
         QTest::newRow("ASCII") << QString("Al-Qur'an") << QByteArray("Al-Qur'an") << QByteArray("Al-Qur'an");
-        QTest::newRow("letters of the catalogue") << QString::fromUtf8("Âl-'Imrân Yâ\u00ADSîn")
-                                                  << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn")
-                                                  << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn");
-        QTest::newRow("euro sign and dashes") << QString::fromUtf8("€ – —") << QByteArray("\x80 \x96 \x97")
-                                              << QByteArray("\x80 \x96 \x97");
+        QTest::newRow("letters of the catalogue")
+            << QString::fromUtf8("Âl-'Imrân Yâ\u00ADSîn") << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn")
+            << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn");
+        QTest::newRow("euro sign and dashes")
+            << QString::fromUtf8("€ – —") << QByteArray("\x80 \x96 \x97") << QByteArray("\x80 \x96 \x97");
         QTest::newRow("a letter outside the page") << QString::fromUtf8("Āb") << QByteArray() << QByteArray("?b");
         QTest::newRow("Arabic") << QString::fromUtf8("ٱلله") << QByteArray() << QByteArray("????");
-        QTest::newRow("a character outside the BMP is one stand-in") << QString::fromUtf8("a😀b") << QByteArray()
-                                                                      << QByteArray("a?b");
+        QTest::newRow("a character outside the BMP is one stand-in")
+            << QString::fromUtf8("a😀b") << QByteArray() << QByteArray("a?b");
     }
 
     void codecEncodes()

@@ -44,9 +44,9 @@ private slots:
         int valueSeen = -1;
         if (takesArgument) {
             connect(&spinBox, &QSpinBox::valueChanged, &spinBox, reportingFailures([&valueSeen](int value) {
-                        valueSeen = value;
-                        throw std::runtime_error("No such chapter");
-                    }));
+                valueSeen = value;
+                throw std::runtime_error("No such chapter");
+            }));
         } else {
             connect(&spinBox, &QSpinBox::valueChanged, &spinBox,
                     reportingFailures([] { throw std::runtime_error("No such chapter"); }));
@@ -129,16 +129,15 @@ private slots:
         list.setFocus();
 
         QList<int> selectedAtChange;
-        connect(&list, &TListView::Change, &list, [&] {
-            selectedAtChange.append(list.Selected() ? list.indexOfTopLevelItem(list.Selected()) : -1);
-        });
+        connect(&list, &TListView::Change, &list,
+                [&] { selectedAtChange.append(list.Selected() ? list.indexOfTopLevelItem(list.Selected()) : -1); });
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
                           list.visualItemRect(list.topLevelItem(3)).center());
         QCOMPARE(selectedAtChange, QList<int>{3});
         QTest::keyClick(&list, Qt::Key_Down);
         QCOMPARE(selectedAtChange, QList<int>({3, 4}));
         // Selecting from the program still reports before the call returns.
-        list.SelectRow(list.topLevelItem(0));
+        list.selectRow(list.topLevelItem(0));
         QCOMPARE(selectedAtChange, QList<int>({3, 4, 0}));
     }
 
@@ -191,10 +190,10 @@ private slots:
         QSignalSpy leaves(&button, &TExplorerButton::MouseLeave);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(&button, &enter);
-        QVERIFY(button.IsHot());
+        QVERIFY(button.isHot());
 
         button.ClearHotState();
-        QVERIFY(!button.IsHot());
+        QVERIFY(!button.isHot());
         QCOMPARE(leaves.count(), 1);
         // Also when nothing was lit, as for every button after a page loads.
         button.ClearHotState();
@@ -202,7 +201,7 @@ private slots:
 
         button.setEnabled(false);
         QApplication::sendEvent(&button, &enter);
-        QVERIFY(!button.IsHot());
+        QVERIFY(!button.isHot());
     }
 
     void clearHotStateDrawsOnlyALitButton()

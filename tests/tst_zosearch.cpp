@@ -20,7 +20,7 @@ namespace {
 Positions scan(TTZoSearch &matcher, const std::string &text)
 {
     Positions positions;
-    for (int position = matcher.SetText(text); ; position = matcher.FindNext()) {
+    for (int position = matcher.SetText(text);; position = matcher.FindNext()) {
         if (position != 0)
             positions.push_back(position);
         if (matcher.AtEnd())
@@ -81,11 +81,13 @@ void TestZoSearch::matches_data()
     QTest::newRow("text shorter than pattern") << QByteArray("abcd") << QByteArray("abc") << Positions{};
     QTest::newRow("empty text") << QByteArray("a") << QByteArray("") << Positions{};
     QTest::newRow("accented letters not folded") << QByteArray("\xE9") << QByteArray("\xC9\xC9") << Positions{};
-    QTest::newRow("accented letter matches itself") << QByteArray("caf\xE9") << QByteArray("CAF\xE9 caf\xC9") << Positions{1};
+    QTest::newRow("accented letter matches itself")
+        << QByteArray("caf\xE9") << QByteArray("CAF\xE9 caf\xC9") << Positions{1};
     QTest::newRow("only a-z folded") << QByteArray("[") << QByteArray("{[") << Positions{2};
     QTest::newRow("repeated last byte") << QByteArray("abab") << QByteArray("ababab abab") << Positions{1, 8};
     QTest::newRow("separator and digits") << QByteArray("2|25") << QByteArray("2|25|2|25") << Positions{1, 6};
-    QTest::newRow("high bytes in the table") << QByteArray("\xAD\x85") << QByteArray("a\xAD\x85\xAD\x85") << Positions{2, 4};
+    QTest::newRow("high bytes in the table")
+        << QByteArray("\xAD\x85") << QByteArray("a\xAD\x85\xAD\x85") << Positions{2, 4};
 }
 
 void TestZoSearch::matches()
@@ -181,8 +183,25 @@ void TestZoSearch::agreesWithPlainScanOnVerseIndex()
     const std::vector<std::string> lines = ResourceStore::readLines("search");
     QVERIFY(lines.size() > 6000);
     const std::vector<std::string> patterns = {
-        "the", "Allah", "LORD OF", "a", "7", "|", "2|25", "|1|", "e ", "'s", ".", "mercy", "righteous",
-        "zzq", "abraham and", ", and", "(", "oo", "those who believe",
+        "the",
+        "Allah",
+        "LORD OF",
+        "a",
+        "7",
+        "|",
+        "2|25",
+        "|1|",
+        "e ",
+        "'s",
+        ".",
+        "mercy",
+        "righteous",
+        "zzq",
+        "abraham and",
+        ", and",
+        "(",
+        "oo",
+        "those who believe",
     };
     TTZoSearch matcher;
     for (const std::string &pattern : patterns) {
@@ -191,7 +210,8 @@ void TestZoSearch::agreesWithPlainScanOnVerseIndex()
             matcher.SetPattern(pattern);
             const Positions expected = plainScan(pattern, line);
             if (scan(matcher, line) != expected || matcher.Found() != !expected.empty())
-                QFAIL(qPrintable(QStringLiteral("'%1' in '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(line))));
+                QFAIL(qPrintable(
+                    QStringLiteral("'%1' in '%2'").arg(QString::fromLatin1(pattern), QString::fromLatin1(line))));
             linesWithMatch += !expected.empty();
         }
         // Every pattern but the made-up one occurs somewhere, so the

@@ -9,8 +9,8 @@ int integerValue(QStringView text)
 {
     const bool hasSign = !text.isEmpty() && (text.front() == u'+' || text.front() == u'-');
     const QStringView digits = text.sliced(hasSign ? 1 : 0);
-    const bool decimal = !digits.isEmpty()
-        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool decimal =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (decimal) {
         bool fits = false;
         const int value = text.toInt(&fits, 10);

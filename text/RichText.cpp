@@ -25,8 +25,8 @@ namespace {
 // stream of opening braces from costing memory in proportion to its length.
 constexpr std::size_t MaxDepth = 1000;
 
-constexpr int DefaultHalfPoints = 24;   // RTF's size when none is given: 12 pt
-constexpr int MaxHalfPoints = 3276;     // 1638 pt, the largest size writers allow
+constexpr int DefaultHalfPoints = 24; // RTF's size when none is given: 12 pt
+constexpr int MaxHalfPoints = 3276; // 1638 pt, the largest size writers allow
 
 // Digits beyond this no longer change a parameter; it still ends up clamped to
 // an int, but the sum can never overflow however many digits follow.
@@ -41,9 +41,9 @@ struct CharacterProperties {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int colour = 0;                       // index into the colour table
+    int colour = 0; // index into the colour table
     int halfPoints = DefaultHalfPoints;
-    std::optional<int> font;              // none: the document's default font (\deff)
+    std::optional<int> font; // none: the document's default font (\deff)
 
     bool operator==(const CharacterProperties &) const = default;
 };
@@ -57,21 +57,46 @@ struct ParagraphProperties {
 struct Group {
     CharacterProperties characters;
     ParagraphProperties paragraph;
-    int substitutes = 1;                  // \uc: bytes standing in for each \u character
+    int substitutes = 1; // \uc: bytes standing in for each \u character
     Destination destination = Destination::Text;
 };
 
 enum class Keyword {
-    AnsiCodePage, Ansi, Binary, Blue, Bold, Character, ColourTable, DefaultFont, Font, FontSize,
-    FontTable, Foreground, Green, HiddenDestination, Italic, Line, Paragraph, ParagraphDefaults,
-    Plain, Red, Tab, Underline, UnderlineNone, Unicode, UnicodeSubstitutes,
-    AlignLeft, AlignCentre, AlignRight, AlignJustify,
+    AnsiCodePage,
+    Ansi,
+    Binary,
+    Blue,
+    Bold,
+    Character,
+    ColourTable,
+    DefaultFont,
+    Font,
+    FontSize,
+    FontTable,
+    Foreground,
+    Green,
+    HiddenDestination,
+    Italic,
+    Line,
+    Paragraph,
+    ParagraphDefaults,
+    Plain,
+    Red,
+    Tab,
+    Underline,
+    UnderlineNone,
+    Unicode,
+    UnicodeSubstitutes,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignJustify,
 };
 
 struct KeywordEntry {
     std::string_view word;
     Keyword keyword;
-    char16_t character = 0;               // what a Keyword::Character word stands for
+    char16_t character = 0; // what a Keyword::Character word stands for
 };
 
 // Sorted by word for binary search. The hidden destinations are those whose
@@ -235,7 +260,8 @@ class RtfReader
 {
 public:
     RtfReader(QTextDocument &document, std::string_view rtf)
-        : m_cursor(&document), m_rtf(rtf)
+        : m_cursor(&document)
+        , m_rtf(rtf)
     {
     }
 
@@ -276,13 +302,13 @@ private:
     bool m_finished = false;
 
     std::vector<Group> m_groups;
-    std::size_t m_excessDepth = 0;        // groups opened beyond MaxDepth, still to close
-    int m_substitutesLeft = 0;            // bytes after a \u still to pass over
+    std::size_t m_excessDepth = 0; // groups opened beyond MaxDepth, still to close
+    int m_substitutesLeft = 0; // bytes after a \u still to pass over
 
-    std::optional<QStringDecoder> m_decoder;   // none: code page 1252
+    std::optional<QStringDecoder> m_decoder; // none: code page 1252
     int m_defaultFont = 0;
     std::map<int, QString> m_fonts;
-    std::vector<QColor> m_colours;        // an invalid colour is the automatic one
+    std::vector<QColor> m_colours; // an invalid colour is the automatic one
     // The character formats made so far: a document uses only a few, and
     // making one is dearer than finding it.
     std::vector<std::pair<CharacterProperties, QTextCharFormat>> m_formats;
@@ -296,7 +322,7 @@ private:
     // Text read but not yet in the document, all of it in one character
     // format: inserting whole runs keeps the load fast and the fragments few.
     QString m_runText;
-    std::string m_runBytes;               // the run's tail, not yet decoded
+    std::string m_runBytes; // the run's tail, not yet decoded
     CharacterProperties m_runProperties;
 
     // A paragraph mark ends its paragraph; the next paragraph begins only when
@@ -541,10 +567,10 @@ void RtfReader::tableWord(const KeywordEntry &entry, std::optional<int> paramete
         }
     } else {
         const int component = std::clamp(parameter.value_or(0), 0, 255);
-        const auto index = entry.keyword == Keyword::Red     ? 0
-                           : entry.keyword == Keyword::Green ? 1
-                           : entry.keyword == Keyword::Blue  ? 2
-                                                             : -1;
+        const auto index = entry.keyword == Keyword::Red ? 0
+            : entry.keyword == Keyword::Green            ? 1
+            : entry.keyword == Keyword::Blue             ? 2
+                                                         : -1;
         if (index >= 0) {
             m_rgb[std::size_t(index)] = component;
             m_rgbGiven = true;

@@ -16,8 +16,8 @@ QString errorReportText(const QString &message)
 
 void showErrorReport(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), errorReportText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), errorReportText(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

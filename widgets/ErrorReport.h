@@ -29,15 +29,21 @@ void reportCurrentException();
 // of unwinding through Qt's signal machinery (which Qt does not allow) to
 // the application's last-resort report. The signal's arguments are passed
 // on when handler takes them, and dropped when it takes none.
+template <typename Handler, typename... Arguments>
+void callTakingWhatItTakes(Handler &handler, Arguments &&...arguments)
+{
+    if constexpr (std::is_invocable_v<Handler &, Arguments...>)
+        handler(std::forward<Arguments>(arguments)...);
+    else
+        handler();
+}
+
 template <typename Handler>
 auto reportingFailures(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...arguments) mutable {
         try {
-            if constexpr (std::is_invocable_v<Handler &, decltype(arguments)...>)
-                handler(std::forward<decltype(arguments)>(arguments)...);
-            else
-                handler();
+            callTakingWhatItTakes(handler, std::forward<decltype(arguments)>(arguments)...);
         } catch (...) {
             reportCurrentException();
         }

@@ -28,10 +28,9 @@ void TExplorerButton::setPicture(const QIcon &picture)
 {
     m_picture = picture;
     const QList<QSize> sizes = picture.availableSizes();
-    m_pictureSize = sizes.isEmpty()
-        ? QSize()
-        : *std::min_element(sizes.begin(), sizes.end(),
-                            [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
+    m_pictureSize = sizes.isEmpty() ? QSize() : *std::min_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+        return a.width() * a.height() < b.width() * b.height();
+    });
     updateGeometry();
     update();
 }
@@ -177,8 +176,8 @@ void TExplorerButton::paintEvent(QPaintEvent *)
     const int shift = sunken ? 1 : 0;
     const QPixmap picture = currentPicture();
     const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
-    const int contentHeight = m_pictureSize.height()
-        + (picture.isNull() || text().isEmpty() ? 0 : PictureCaptionGap) + (text().isEmpty() ? 0 : caption.height());
+    const int contentHeight = m_pictureSize.height() + (picture.isNull() || text().isEmpty() ? 0 : PictureCaptionGap)
+        + (text().isEmpty() ? 0 : caption.height());
     int top = (height() - contentHeight) / 2 + shift;
     if (!picture.isNull()) {
         // Drawn in the picture's own room, whatever density the drawing has.
@@ -187,8 +186,8 @@ void TExplorerButton::paintEvent(QPaintEvent *)
     }
     if (!text().isEmpty()) {
         const QRect captionRect(shift, top, width(), caption.height());
-        style()->drawItemText(&painter, captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                              palette(), isEnabled(), text(), QPalette::ButtonText);
+        style()->drawItemText(&painter, captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), text(), QPalette::ButtonText);
     }
 
     if (hasFocus()) {

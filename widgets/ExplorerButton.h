@@ -55,7 +55,7 @@ public:
 
     // Whether the button shows the mouse-over highlight. It comes on when
     // the mouse enters and goes when it leaves, or on ClearHotState.
-    bool IsHot() const { return m_hot; }
+    bool isHot() const { return m_hot; }
 
     // Drops the mouse-over highlight now, even with the mouse still over the
     // button: clears the hot state, repaints the button when it was lit and

@@ -29,7 +29,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.row() == m_list->HotRow() && !index.parent().isValid())
+        if (index.row() == m_list->hotRow() && !index.parent().isValid())
             option->font.setUnderline(true);
     }
 
@@ -102,7 +102,7 @@ QTreeWidgetItem *TListView::Selected() const
     return first;
 }
 
-void TListView::SelectRow(QTreeWidgetItem *item)
+void TListView::selectRow(QTreeWidgetItem *item)
 {
     // Only the selection changes: setting the current index would move the
     // focus mark and scroll the list.

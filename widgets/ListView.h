@@ -24,10 +24,10 @@ public:
     // Makes item the selected row. Raises Change before it returns when the
     // row was not selected already; leaves the keyboard-focus mark where it
     // is and does not scroll the row into view.
-    void SelectRow(QTreeWidgetItem *item);
+    void selectRow(QTreeWidgetItem *item);
 
     // The row under the mouse, or -1.
-    int HotRow() const { return m_hotRow; }
+    int hotRow() const { return m_hotRow; }
 
 signals:
     void Change();

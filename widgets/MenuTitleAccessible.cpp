@@ -76,9 +76,7 @@ QString MenuTitleAccessible::text(QAccessible::Text t) const
     }
 }
 
-void MenuTitleAccessible::setText(QAccessible::Text, const QString &)
-{
-}
+void MenuTitleAccessible::setText(QAccessible::Text, const QString &) { }
 
 QRect MenuTitleAccessible::rect() const
 {

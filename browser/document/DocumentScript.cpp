@@ -13,14 +13,14 @@
 
 TDocumentScript::TDocumentScript(const TShownPage &view)
     : m_view(&view)
-    , m_page(view.EnginePage())
-    , m_document(view.DocumentNumber())
+    , m_page(view.enginePage())
+    , m_document(view.documentNumber())
 {
 }
 
 bool TDocumentScript::isShown() const
 {
-    return m_page && m_view->DocumentNumber() == m_document && m_view->IsDocumentComplete();
+    return m_page && m_view->documentNumber() == m_document && m_view->isDocumentComplete();
 }
 
 QVariant TDocumentScript::run(const QString &script) const
@@ -41,7 +41,7 @@ QVariant TDocumentScript::run(const QString &script) const
     QWebEnginePage *page = m_page;
     QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-    QTimer::singleShot(answerTimeout, &loop, &QEventLoop::quit);
+    QTimer::singleShot(AnswerTimeout, &loop, &QEventLoop::quit);
     page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [call](const QVariant &value) {
         call->answer = value;
         if (call->loop)

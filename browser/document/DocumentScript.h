@@ -30,7 +30,7 @@ public:
     // text as a JavaScript string literal, to hand a value to a script.
     static QString literal(const QString &text);
 
-    static constexpr std::chrono::milliseconds answerTimeout{10000};
+    static constexpr std::chrono::milliseconds AnswerTimeout{10000};
 
 private:
     bool isShown() const;

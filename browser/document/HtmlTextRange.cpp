@@ -6,7 +6,7 @@ namespace {
 
 // The document's ranges, in the isolated world where only the program's
 // scripts run, keyed by number. A new document starts with none.
-const char16_t createScript[] = uR"js(
+const char16_t CreateScript[] = uR"js(
 (() => {
     if (!document.body)
         return null;
@@ -20,7 +20,7 @@ const char16_t createScript[] = uR"js(
 
 // Each function takes the range first; a range the store does not know
 // answers null, which fails the call.
-const char16_t functionsScript[] = uR"js(
+const char16_t FunctionsScript[] = uR"js(
 (() => {
     const isBlank = c => c === ' ' || c === '\t' || c === '\n' || c === '\r' || c === '\f';
     // One UTF-16 unit for one, so that positions in the folded text are
@@ -147,7 +147,7 @@ THTMLTextRange::THTMLTextRange(const TDocumentScript &script, int id)
 THTMLTextRange THTMLTextRange::spanningBody(const TDocumentScript &script)
 {
     bool isNumber = false;
-    const int id = script.run(QString::fromUtf16(createScript)).toInt(&isNumber);
+    const int id = script.run(QString::fromUtf16(CreateScript)).toInt(&isNumber);
     if (!isNumber)
         throw std::runtime_error("The page gave no text range");
     return THTMLTextRange(script, id);
@@ -161,7 +161,7 @@ QVariant THTMLTextRange::call(const QString &function, const QString &arguments)
                                        " && globalThis.hostTextRanges.ranges.get(%1);"
                                        " return range ? (%2).%3(range%4) : null; })()")
                             .arg(m_id)
-                            .arg(QString::fromUtf16(functionsScript), function,
+                            .arg(QString::fromUtf16(FunctionsScript), function,
                                  arguments.isEmpty() ? QString() : QStringLiteral(", ") + arguments));
 }
 

@@ -14,11 +14,11 @@ class TShownPage
 public:
     // The engine page the documents are shown in; it lives as long as the
     // view.
-    virtual QWebEnginePage *EnginePage() const = 0;
+    virtual QWebEnginePage *enginePage() const = 0;
     // Counts the documents shown so far: another document, another number.
-    virtual quint64 DocumentNumber() const = 0;
+    virtual quint64 documentNumber() const = 0;
     // Whether the document shown now is completely loaded.
-    virtual bool IsDocumentComplete() const = 0;
+    virtual bool isDocumentComplete() const = 0;
 
 protected:
     ~TShownPage() = default;

@@ -7,7 +7,7 @@
 #include "ComObj.h"
 #include "DocHostUIHandlerInterface.h"
 
-inline constexpr TGUID IID_ICustomDoc = TGUID::Parse("{3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}");
+inline constexpr TGUID IID_ICustomDoc = TGUID::parse("{3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}");
 
 class ICustomDoc : public IUnknown
 {

@@ -10,19 +10,17 @@
 
 #include <cstdint>
 
-inline constexpr TGUID IID_IDocHostUIHandler = TGUID::Parse("{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}");
+inline constexpr TGUID IID_IDocHostUIHandler = TGUID::parse("{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}");
 
 using DWORD = std::uint32_t;
 using BOOL = std::int32_t;
 
-struct TPoint
-{
+struct TPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
 
-struct TRect
-{
+struct TRect {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;
@@ -30,8 +28,7 @@ struct TRect
 };
 
 // A window message, as the page engine passes one for translation.
-struct TMsg
-{
+struct TMsg {
     void *hwnd = nullptr;
     std::uint32_t message = 0;
     std::uintptr_t wParam = 0;
@@ -41,8 +38,7 @@ struct TMsg
 };
 
 // What the host tells the document about itself.
-struct TDocHostUIInfo
-{
+struct TDocHostUIInfo {
     std::uint32_t cbSize = sizeof(TDocHostUIInfo);
     DWORD dwFlags = 0;
     DWORD dwDoubleClick = 0;

@@ -29,8 +29,9 @@ void dropInterface(IUnknown *handedOut)
 TStubMethod method(const char *name, const char *in, const char *out,
                    std::function<QVariantList(IDocHostUIHandler *, const QVariantList &)> call)
 {
-    return {QLatin1StringView(name), QLatin1StringView(in), QLatin1StringView(out),
-            [call = std::move(call)](void *intf, const QVariantList &arguments) { return call(handler(intf), arguments); }};
+    return {
+        QLatin1StringView(name), QLatin1StringView(in), QLatin1StringView(out),
+        [call = std::move(call)](void *intf, const QVariantList &arguments) { return call(handler(intf), arguments); }};
 }
 
 } // namespace
@@ -38,7 +39,7 @@ TStubMethod method(const char *name, const char *in, const char *out,
 TInterfaceStub docHostUIHandlerStub()
 {
     TInterfaceStub stub{IID_IDocHostUIHandler, QStringLiteral("Velmora.Com.IDocHostUIHandler"), {}};
-    stub.Methods = {
+    stub.methods = {
         method("ShowContextMenu", "uii", "i",
                [](IDocHostUIHandler *h, const QVariantList &a) {
                    TPoint point{a.at(1).toInt(), a.at(2).toInt()};
@@ -57,7 +58,8 @@ TInterfaceStub docHostUIHandlerStub()
                    return QVariantList{h->ShowUI(a.at(0).toUInt(), nullptr, nullptr, nullptr, nullptr)};
                }),
         method("HideUI", "", "i", [](IDocHostUIHandler *h, const QVariantList &) { return QVariantList{h->HideUI()}; }),
-        method("UpdateUI", "", "i", [](IDocHostUIHandler *h, const QVariantList &) { return QVariantList{h->UpdateUI()}; }),
+        method("UpdateUI", "", "i",
+               [](IDocHostUIHandler *h, const QVariantList &) { return QVariantList{h->UpdateUI()}; }),
         method("EnableModeless", "b", "i",
                [](IDocHostUIHandler *h, const QVariantList &a) {
                    return QVariantList{h->EnableModeless(a.at(0).toBool())};
@@ -83,7 +85,7 @@ TInterfaceStub docHostUIHandlerStub()
                    message.message = a.at(0).toUInt();
                    message.wParam = std::uintptr_t(a.at(1).toULongLong());
                    message.lParam = std::intptr_t(a.at(2).toLongLong());
-                   const std::optional<TGUID> group = TGUID::FromString(a.at(3).toString());
+                   const std::optional<TGUID> group = TGUID::fromString(a.at(3).toString());
                    return QVariantList{h->TranslateAccelerator(&message, group ? &*group : nullptr, a.at(4).toUInt())};
                }),
         method("GetOptionKeyPath", "u", "is",

@@ -106,7 +106,7 @@ namespace {
 // Created before the program's main body runs, so that start-up finds the
 // class to register; other processes reach its objects through their stub.
 const std::unique_ptr<TComObjectFactory> factory = [] {
-    ComBus::RegisterInterfaceStub(docHostUIHandlerStub());
+    ComBus::registerInterfaceStub(docHostUIHandlerStub());
     return std::unique_ptr<TComObjectFactory>(TComObjectFactory::Create<TDocHostUIHandler>(
         ComServer(), CLASS_DocHostUIHandler, QStringLiteral("DocHostUIHandler"),
         QStringLiteral("Implements DocHostUIHandler"), ciMultiInstance, tmSingle));
@@ -114,7 +114,7 @@ const std::unique_ptr<TComObjectFactory> factory = [] {
 
 } // namespace
 
-TComObjectFactory &DocHostUIHandlerFactory()
+TComObjectFactory &docHostUIHandlerFactory()
 {
     return *factory;
 }

@@ -8,7 +8,7 @@
 
 #include "DocHostUIHandlerInterface.h"
 
-inline constexpr TGUID CLASS_DocHostUIHandler = TGUID::Parse("{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
+inline constexpr TGUID CLASS_DocHostUIHandler = TGUID::parse("{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
 
 class TDocHostUIHandler : public TComObjectWith<IDocHostUIHandler>
 {
@@ -38,4 +38,4 @@ public:
 
 // The class factory, created when the program starts: "DocHostUIHandler",
 // any number of clients, all objects on the GUI thread.
-TComObjectFactory &DocHostUIHandlerFactory();
+TComObjectFactory &docHostUIHandlerFactory();

@@ -13,9 +13,9 @@ std::vector<CatalogueRow> readChapterCatalogue(const QString &uiFile)
 
     std::vector<CatalogueRow> rows;
     QXmlStreamReader xml(&file);
-    int listDepth = -1;   // element depth of the list widget while inside it
+    int listDepth = -1; // element depth of the list widget while inside it
     int depth = 0;
-    QStringList texts;    // column texts of the item being read
+    QStringList texts; // column texts of the item being read
     bool inText = false;
 
     while (!xml.atEnd()) {

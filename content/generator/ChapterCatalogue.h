@@ -9,7 +9,7 @@
 
 struct CatalogueRow {
     QString caption;
-    QString arabicName;    // kept exactly as stored, blanks and soft hyphens included
+    QString arabicName; // kept exactly as stored, blanks and soft hyphens included
     QString englishName;
 };
 

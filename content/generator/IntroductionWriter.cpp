@@ -76,22 +76,23 @@ std::string chapterIntroduction(const ScriptureChapter &chapter)
     const std::size_t verses = chapter.verses.size();
 
     Section nameSection{"Name", {}};
-    nameSection.paragraphs.push_back(
-        "This surah is named " + name + ", which means \"" + plainText(chapter.meaning, "the meaning of " + where)
-        + "\". It is surah " + number + " of the 114 surahs of the Qur'an and has " + std::to_string(verses)
-        + (verses == 1 ? " verse." : " verses."));
+    nameSection.paragraphs.push_back("This surah is named " + name + ", which means \""
+                                     + plainText(chapter.meaning, "the meaning of " + where) + "\". It is surah "
+                                     + number + " of the 114 surahs of the Qur'an and has " + std::to_string(verses)
+                                     + (verses == 1 ? " verse." : " verses."));
 
     Section periodSection{"Period of Revelation", {}};
-    periodSection.paragraphs.push_back(name + " is a " + revelationClass(chapter) + " surah"
+    periodSection.paragraphs.push_back(
+        name + " is a " + revelationClass(chapter) + " surah"
         + (chapter.revelationType == "meccan"
                ? ": it is counted among the surahs revealed at Makkah, before the emigration to Madinah."
                : ": it is counted among the surahs revealed at Madinah, after the emigration from Makkah."));
 
     const std::size_t quoted = std::min(OpeningVerses, verses);
     Section openingSection{quoted == verses ? "The Whole Surah" : "Opening Verses", {}, true};
-    openingSection.paragraphs.push_back(quoted == verses
-        ? "The surah in full, in the English translation:"
-        : "The first " + std::to_string(quoted) + " verses, in the English translation:");
+    openingSection.paragraphs.push_back(quoted == verses ? "The surah in full, in the English translation:"
+                                                         : "The first " + std::to_string(quoted)
+                                                + " verses, in the English translation:");
     for (std::size_t i = 0; i < quoted; ++i) {
         const Verse &verse = chapter.verses[i];
         openingSection.paragraphs.push_back(
@@ -119,14 +120,13 @@ std::string bookIntroduction(const Scripture &scripture)
                     {}};
     Section introduction{"Introduction", {}};
     introduction.paragraphs.push_back(
-        "This program holds the " + std::to_string(chapters) + " surahs of the Qur'an, "
-        + withThousands(verses) + " verses in all, each verse in Arabic with its English translation. "
-        + std::to_string(meccan) + " of the surahs are Meccan and " + std::to_string(chapters - meccan)
-        + " are Medinan.");
+        "This program holds the " + std::to_string(chapters) + " surahs of the Qur'an, " + withThousands(verses)
+        + " verses in all, each verse in Arabic with its English translation. " + std::to_string(meccan)
+        + " of the surahs are Meccan and " + std::to_string(chapters - meccan) + " are Medinan.");
     introduction.paragraphs.push_back(
         "The Arabic text is the Uthmani text of The Noble Qur'an Encyclopedia, and the English translation "
-        "is that of Saheeh International, sourced from Tanzil.net. Both come from the data package " + package
-        + " by " + plainText(scripture.package.author, "the package author") + ", licensed under the "
+        "is that of Saheeh International, sourced from Tanzil.net. Both come from the data package "
+        + package + " by " + plainText(scripture.package.author, "the package author") + ", licensed under the "
         + plainText(scripture.package.licence, "the package licence") + " licence.");
     // What the licence asks of an adaptation: say that it is one, and share
     // it under the same terms.

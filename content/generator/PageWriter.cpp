@@ -24,11 +24,20 @@ std::string escapeHtml(const QString &text, const std::string &where)
     escaped.reserve(bytes->size());
     for (char c : *bytes) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -93,8 +102,7 @@ std::string emphasise(std::string text, const std::vector<std::string> &words)
 std::string homePage(const Scripture &scripture)
 {
     const Verse &quoted = scripture.chapters.at(1).verses.at(1);
-    const std::string quotation =
-        emphasise(escapeHtml(quoted.english, verseWhere(2, 2)), {"Book", "guidance"});
+    const std::string quotation = emphasise(escapeHtml(quoted.english, verseWhere(2, 2)), {"Book", "guidance"});
 
     std::string html;
     html += "<html>\r\n";
@@ -125,8 +133,7 @@ std::string homePage(const Scripture &scripture)
     return html;
 }
 
-std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter,
-                        const CatalogueRow &row)
+std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row)
 {
     const int n = chapter.number;
     const std::string where = "the catalogue row of chapter " + std::to_string(n);
@@ -146,10 +153,9 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
     // no invocation in the scripture, and adding one would misquote it.
     if (n != 1 && n != 9) {
         const Verse &invocation = scripture.chapters.front().verses.front();
-        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">"
-                + arabicReferences(invocation.arabic, "") + "</font><br>\r\n";
-        html += "<font color=\"#000080\">" + escapeHtml(invocation.english, verseWhere(1, 1))
-                + "</font></p>\r\n";
+        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">" + arabicReferences(invocation.arabic, "")
+            + "</font><br>\r\n";
+        html += "<font color=\"#000080\">" + escapeHtml(invocation.english, verseWhere(1, 1)) + "</font></p>\r\n";
         html += "<p align=\"center\">&nbsp;</p>\r\n";
     }
 
@@ -157,12 +163,11 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
     for (const Verse &verse : chapter.verses) {
         const bool last = &verse == &chapter.verses.back();
         html += "  <tr>\r\n";
-        html += "    <td width=\"11%\" align=\"center\"><font color=\"#008000\">"
-                + verseMarker(n, verse.number) + "</font></td>\r\n";
+        html += "    <td width=\"11%\" align=\"center\"><font color=\"#008000\">" + verseMarker(n, verse.number)
+            + "</font></td>\r\n";
         html += "    <td width=\"89%\"><font face=\"Courier New\" size=\"5\">\r\n";
         html += "      " + arabicReferences(verse.arabic, "      ") + "</font><br>\r\n";
-        html += "      <font color=\"#000080\">" + escapeHtml(verse.english, verseWhere(n, verse.number))
-                + "</font>";
+        html += "      <font color=\"#000080\">" + escapeHtml(verse.english, verseWhere(n, verse.number)) + "</font>";
         html += last ? "</td>\r\n" : "\r\n      <hr>\r\n    </td>\r\n";
         html += "  </tr>\r\n";
     }

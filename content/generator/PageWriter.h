@@ -15,8 +15,7 @@ std::string homePage(const Scripture &scripture);
 // The page of one chapter: header band, the opening invocation (taken from
 // the first verse of chapter 1; chapters 1 and 9 have none), one row per verse
 // with its marker "[c:v]", closing band.
-std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter,
-                        const CatalogueRow &row);
+std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row);
 
 // The style sheet every page links to as "style_css".
 std::string styleSheet();

@@ -61,8 +61,7 @@ Scripture loadScripture(const QString &packageDir)
                 "chapter type of chapter " + std::to_string(chapter.number));
         for (const QJsonValue &verseValue : object["verses"].toArray()) {
             const QJsonObject verse = verseValue.toObject();
-            chapter.verses.push_back(
-                {verse["id"].toInt(), verse["text"].toString(), verse["translation"].toString()});
+            chapter.verses.push_back({verse["id"].toInt(), verse["text"].toString(), verse["translation"].toString()});
             require(chapter.verses.back().number == int(chapter.verses.size()),
                     "verses in order in chapter " + std::to_string(chapter.number));
         }

@@ -16,9 +16,9 @@ struct Verse {
 
 struct ScriptureChapter {
     int number = 0;
-    QString transliteration;   // the chapter's name, transliterated by the data
-    QString meaning;           // the English meaning of the name
-    QString revelationType;    // "meccan" or "medinan"
+    QString transliteration; // the chapter's name, transliterated by the data
+    QString meaning; // the English meaning of the name
+    QString revelationType; // "meccan" or "medinan"
     std::vector<Verse> verses;
 };
 
@@ -35,7 +35,7 @@ struct DataPackage {
 
 struct Scripture {
     DataPackage package;
-    std::vector<ScriptureChapter> chapters;   // chapters[0] is chapter 1
+    std::vector<ScriptureChapter> chapters; // chapters[0] is chapter 1
 };
 
 // Reads <packageDir>/package.json, <packageDir>/LICENSE.txt and

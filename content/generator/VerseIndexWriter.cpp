@@ -14,8 +14,7 @@ std::string verseIndex(const Scripture &scripture)
                 "chapter " + std::to_string(chapter.number) + ", verse " + std::to_string(verse.number);
             const auto text = Cp1252::fromUnicode(verse.english);
             if (!text)
-                throw std::runtime_error("the text of " + where
-                                         + " holds a character that Windows-1252 cannot hold");
+                throw std::runtime_error("the text of " + where + " holds a character that Windows-1252 cannot hold");
             for (unsigned char c : *text) {
                 if (c == '|' || c == '\\' || c == '{' || c == '}' || c < 0x20)
                     throw std::runtime_error("the text of " + where + " holds the character '"

@@ -27,9 +27,11 @@ void writeResource(const QDir &folder, const QString &name, const std::string &b
     // Checked to the last byte: a full disk must stop the build, not leave a
     // shortened page to be embedded.
     const QString fileName = folder.filePath(name);
-    if (const std::optional<QString> failure =
-            writeFileAtomically(fileName, QByteArray(bytes.data(), qsizetype(bytes.size()))))
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + failure->toStdString());
+    try {
+        writeFileAtomically(fileName, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    } catch (const EFileWriteError &failure) {
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + failure.what());
+    }
 }
 
 void generate(const QString &packageDir, const QString &uiFile, const QString &outputDir)
