@@ -472,7 +472,7 @@ bool TMainForm::event(QEvent *event)
     // of the window claimed reaches the window as a shortcut override, and a
     // button that takes it keeps the menu bar from seeing it.
     if (event->type() == QEvent::ShortcutOverride
-        && TExplorerButton::PressAccelerator(this, static_cast<QKeyEvent *>(event))) {
+        && TExplorerButton::pressAccelerator(this, static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }

@@ -45,12 +45,12 @@ void measure(const char *what, const QString &fileName)
     QElapsedTimer timer;
     timer.start();
     TRegistryFile registry(fileName);
-    registry.Load();
+    registry.load();
     const qint64 loaded = timer.elapsed();
-    registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+    registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
                        QStringLiteral("Implements DocHostUIHandler"));
     timer.restart();
-    registry.Save();
+    registry.save();
     const qint64 saved = timer.elapsed();
     std::printf("%-28s %6.1f MB: Load %5lld ms, Save %5lld ms, peak memory %+6ld MB\n", what,
                 double(QFile(fileName).size()) / (1024 * 1024), loaded, saved, (peakMemoryKb() - memoryBefore) / 1024);

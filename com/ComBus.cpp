@@ -42,7 +42,7 @@ QString introspectionOf(const QString &busInterface, const std::vector<TStubMeth
 {
     QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(busInterface);
     for (const TStubMethod &method : methods) {
-        xml += QStringLiteral("<method name=\"%1\">\n").arg(method.Name);
+        xml += QStringLiteral("<method name=\"%1\">\n").arg(method.name);
         for (QChar type : method.in)
             xml += QStringLiteral("<arg type=\"%1\" direction=\"in\"/>\n").arg(type);
         for (QChar type : method.out)
@@ -228,13 +228,13 @@ private:
             return fail(connection, message, QDBusError::UnknownInterface, QStringLiteral("No such interface"));
         const auto interfaceReference = TComPtr<IUnknown>::adopt(static_cast<IUnknown *>(intf));
         const auto method = std::find_if(stub->methods.begin(), stub->methods.end(),
-                                         [&](const TStubMethod &m) { return m.Name == message.member(); });
+                                         [&](const TStubMethod &m) { return m.name == message.member(); });
         if (method == stub->methods.end())
             return fail(connection, message, QDBusError::UnknownMethod, QStringLiteral("No such method"));
         if (message.signature() != method->in)
             return fail(connection, message, QDBusError::InvalidSignature,
-                        QStringLiteral("%1 takes (%2)").arg(method->Name, method->in));
-        reply(connection, message, method->Call(intf, message.arguments()));
+                        QStringLiteral("%1 takes (%2)").arg(method->name, method->in));
+        reply(connection, message, method->call(intf, message.arguments()));
     }
 
     void answerUnknown(const QDBusMessage &message, const QDBusConnection &connection,

@@ -35,7 +35,7 @@ class TComObjectFactory;
 
 // One method of an interface as another process calls it.
 struct TStubMethod {
-    QString Name;
+    QString name;
     // D-Bus signatures of the arguments and of the results, one basic type
     // per character: "uii" for three numbers.
     QString in;
@@ -43,7 +43,7 @@ struct TStubMethod {
     // Calls the method on the interface (the pointer QueryInterface gave for
     // the stub's IID) with arguments of the in types, and returns results of
     // the out types.
-    std::function<QVariantList(void *intf, const QVariantList &arguments)> Call;
+    std::function<QVariantList(void *intf, const QVariantList &arguments)> call;
 };
 
 // What another process may call on one interface.

@@ -210,19 +210,19 @@ void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) c
     const QString serverKey = LocalServerKey();
     const QString progId = ProgID();
     if (Register) {
-        registry.SetString(classKey, QString(), m_description);
-        registry.SetString(serverKey, QString(), localServerValueOf(m_server.ServerFileName()));
+        registry.setString(classKey, QString(), m_description);
+        registry.setString(serverKey, QString(), localServerValueOf(m_server.ServerFileName()));
         if (!progId.isEmpty()) {
-            registry.SetString(root + progId, QString(), m_description);
-            registry.SetString(root + progId + QStringLiteral("\\Clsid"), QString(), classId);
-            registry.SetString(classKey + QStringLiteral("\\ProgID"), QString(), progId);
+            registry.setString(root + progId, QString(), m_description);
+            registry.setString(root + progId + QStringLiteral("\\Clsid"), QString(), classId);
+            registry.setString(classKey + QStringLiteral("\\ProgID"), QString(), progId);
         }
     } else {
         // A key goes only without subkeys. One that stays with our value in
         // it, because another program keeps keys below it, would leave the
         // class looking registered: that is a failure, not a removal.
         const auto deleteKey = [&registry](const QString &key) {
-            if (!registry.DeleteKey(key) && registry.String(key, QString()))
+            if (!registry.deleteKey(key) && registry.stringValue(key, QString()))
                 throw EOleRegistrationError(("The key " + key + " holds keys of other programs").toStdString());
         };
         if (!progId.isEmpty()) {

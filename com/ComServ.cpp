@@ -214,12 +214,12 @@ void TComServer::UpdateRegistry(bool Register)
     }
     try {
         // Nothing to remove from a registry that was never written.
-        if (!Register && !QFileInfo::exists(registry.FileName())) {
+        if (!Register && !QFileInfo::exists(registry.fileName())) {
             for (const TComObjectFactory *factory : busClasses)
                 ComBus::removeServiceFile(*factory);
             return;
         }
-        registry.Load();
+        registry.load();
         for (const TComObjectFactory *factory : Factories())
             factory->UpdateRegistry(registry, Register);
         // Asked to register or unregister, the program may wait a while for
@@ -241,13 +241,13 @@ void TComServer::UpdateRegistry(bool Register)
                     continue;
                 before.remember(serviceFileName);
                 // The bus starts what the registry names.
-                const std::optional<QString> server = registry.String(factory->LocalServerKey(), QString());
+                const std::optional<QString> server = registry.stringValue(factory->LocalServerKey(), QString());
                 ComBus::writeServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
             }
-            registry.Save(lockWait);
+            registry.save(lockWait);
         } else {
-            before.remember(registry.FileName());
-            registry.Save(lockWait);
+            before.remember(registry.fileName());
+            registry.save(lockWait);
             for (const TComObjectFactory *factory : busClasses)
                 ComBus::removeServiceFile(*factory);
         }

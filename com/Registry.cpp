@@ -213,12 +213,12 @@ TRegistryFile::TRegistryFile(QString fileName)
 {
 }
 
-QString TRegistryFile::FileName() const
+QString TRegistryFile::fileName() const
 {
     return m_fileName;
 }
 
-void TRegistryFile::Load()
+void TRegistryFile::load()
 {
     read();
     m_changes.clear();
@@ -338,7 +338,7 @@ void TRegistryFile::read()
     m_sections = std::move(sections);
 }
 
-void TRegistryFile::SetString(const QString &key, const QString &name, const QString &value)
+void TRegistryFile::setString(const QString &key, const QString &name, const QString &value)
 {
     if (key.contains(u'\n') || key.contains(u'\r'))
         throw std::invalid_argument("A registry key cannot hold a line break");
@@ -389,7 +389,7 @@ void TRegistryFile::applySetString(const QString &key, const QString &name, cons
     entries.insert(entries.begin() + at, std::move(entry));
 }
 
-std::optional<QString> TRegistryFile::String(const QString &key, const QString &name) const
+std::optional<QString> TRegistryFile::stringValue(const QString &key, const QString &name) const
 {
     const Section *section = findSection(splitPath(key));
     if (!section)
@@ -401,13 +401,13 @@ std::optional<QString> TRegistryFile::String(const QString &key, const QString &
     return std::nullopt;
 }
 
-bool TRegistryFile::KeyExists(const QString &key) const
+bool TRegistryFile::keyExists(const QString &key) const
 {
     const QStringList path = splitPath(key);
     return !path.isEmpty() && (findSection(path) || hasSubkeys(path));
 }
 
-bool TRegistryFile::DeleteKey(const QString &key)
+bool TRegistryFile::deleteKey(const QString &key)
 {
     if (!applyDeleteKey(key))
         return false;
@@ -425,7 +425,7 @@ bool TRegistryFile::applyDeleteKey(const QString &key)
     return true;
 }
 
-void TRegistryFile::Save(std::chrono::milliseconds lockWait)
+void TRegistryFile::save(std::chrono::milliseconds lockWait)
 {
     const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
     const QString folder = QFileInfo(m_fileName).absolutePath();

@@ -49,7 +49,7 @@ class TRegistryFile
 public:
     explicit TRegistryFile(QString fileName);
 
-    QString FileName() const;
+    QString fileName() const;
 
     // The largest file read: far above any real registry of classes.
     static constexpr qint64 LargestFile = 4 * 1024 * 1024;
@@ -61,7 +61,7 @@ public:
     // never read), is larger than LargestFile, is not UTF-8, or its first
     // line is not "REGEDIT4" (after an optional UTF-8 byte order mark), so
     // that a file of some other kind is never overwritten.
-    void Load();
+    void load();
 
     // Sets a string value of key ("" names the key's default value, written
     // @=), creating the key when missing. The keys above it exist through it
@@ -71,32 +71,32 @@ public:
     // value goes after the key's others, a new key after all others. Throws
     // std::invalid_argument for an empty key or a line break in the key: a
     // key's header cannot hold one.
-    void SetString(const QString &key, const QString &name, const QString &value);
+    void setString(const QString &key, const QString &name, const QString &value);
 
     // The string value, or nothing when the key or value is missing or the
     // value is of another kind.
-    std::optional<QString> String(const QString &key, const QString &name) const;
+    std::optional<QString> stringValue(const QString &key, const QString &name) const;
 
     // True also for a key that has no section of its own but has subkeys, as
     // a key's parent always exists in Windows.
-    bool KeyExists(const QString &key) const;
+    bool keyExists(const QString &key) const;
 
     // Deletes a key with its values and comments, as Windows does: only a key
     // without subkeys. False (nothing changed) when the key is missing or
     // still has subkeys.
-    bool DeleteKey(const QString &key);
+    bool deleteKey(const QString &key);
 
-    // Writes the changes made since the last Load (or since the last Save)
+    // Writes the changes made since the last load() (or since the last save())
     // into the file: under the folder's lock it reads the file again, so that
     // what others wrote meanwhile is kept, makes the same changes to it, and
     // writes it whole with "\n" line ends and no byte order mark. What is
     // held is then what was written. The file is never left half-written
     // and keeps its owner and mode (see writeFileAtomically). The folder is
     // created when missing. Throws ERegistryError when any of that fails,
-    // also when the file has become one Load refuses; the old file is then
+    // also when the file has become one load() refuses; the old file is then
     // untouched, and what is held and the changes stay as they were. Another
     // program's lock is waited for at most lockWait.
-    void Save(std::chrono::milliseconds lockWait = DefaultLockWait);
+    void save(std::chrono::milliseconds lockWait = DefaultLockWait);
 
     static constexpr std::chrono::milliseconds DefaultLockWait{5000};
 
@@ -118,13 +118,13 @@ private:
     // A change to replay on the file as it is read again when saving.
     struct Change {
         QString key;
-        std::optional<QString> name; // set for a SetString, unset for a DeleteKey
+        std::optional<QString> name; // set for a setString(), unset for a deleteKey()
         QString value;
     };
 
     void read();
-    // The changes as made to what is held, without keeping them for Save:
-    // SetString and DeleteKey keep them, and Save makes them again on the
+    // The changes as made to what is held, without keeping them for save():
+    // setString() and deleteKey() keep them, and save() makes them again on the
     // file as it reads it anew.
     void applySetString(const QString &key, const QString &name, const QString &value);
     bool applyDeleteKey(const QString &key);
@@ -138,7 +138,7 @@ private:
     QString m_fileName;
     QStringList m_head; // the lines between "REGEDIT4" and the first key
     std::vector<Section> m_sections; // in the order they are written
-    std::vector<Change> m_changes; // since the last Load or Save, in their order
+    std::vector<Change> m_changes; // since the last load() or save(), in their order
 };
 
 // The user's data folder: $XDG_DATA_HOME, where an unset, empty or relative

@@ -28,10 +28,10 @@ std::optional<QString> storedName(std::string_view name)
 // No lookup names a language: every language present is tried in turn.
 const QStringList &languagesOf(int type)
 {
-    static const QStringList html = QDir(QStringLiteral(":/content/%1").arg(ResourceStore::RT_HTML)).entryList();
-    static const QStringList images = QDir(QStringLiteral(":/content/%1").arg(ResourceStore::RT_IMAGE)).entryList();
-    static const QStringList none;
-    return type == ResourceStore::RT_HTML ? html : type == ResourceStore::RT_IMAGE ? images : none;
+    static const QStringList Html = QDir(QStringLiteral(":/content/%1").arg(ResourceStore::RT_HTML)).entryList();
+    static const QStringList Images = QDir(QStringLiteral(":/content/%1").arg(ResourceStore::RT_IMAGE)).entryList();
+    static const QStringList None;
+    return type == ResourceStore::RT_HTML ? Html : type == ResourceStore::RT_IMAGE ? Images : None;
 }
 
 } // namespace

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TRegistryFile registry(fileName);
     try {
-        registry.Load();
+        registry.load();
     } catch (const ERegistryError &error) {
         if (size == 0)
             fail("an empty file is refused:", QString::fromUtf8(error.what()));
@@ -92,16 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const QString &key : keyLines(input)) {
-        if (!registry.KeyExists(key))
+        if (!registry.keyExists(key))
             fail("a key of the file is lost:", key);
     }
 
     // Saving what was read is stable: a second load and save changes nothing.
-    registry.Save();
+    registry.save();
     const QByteArray saved = readAll(fileName);
     TRegistryFile reread(fileName);
-    reread.Load();
-    reread.Save();
+    reread.load();
+    reread.save();
     if (readAll(fileName) != saved)
         fail("a saved registry does not save to the same bytes");
 
@@ -113,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString value = QString::fromLatin1(reinterpret_cast<const char *>(data) + size - std::min<std::size_t>(size, 24),
                                         qsizetype(std::min<std::size_t>(size, 24)));
     value.remove(u'\r').remove(u'\n');
-    reread.SetString(key, QString(), value);
-    reread.SetString(key, QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
-    reread.Save();
+    reread.setString(key, QString(), value);
+    reread.setString(key, QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+    reread.save();
     TRegistryFile again(fileName);
-    again.Load();
-    if (again.String(key, QString()) != value)
+    again.load();
+    if (again.stringValue(key, QString()) != value)
         fail("a set default value does not read back");
-    if (again.String(key, QStringLiteral("threadingmodel")) != QStringLiteral("Apartment"))
+    if (again.stringValue(key, QStringLiteral("threadingmodel")) != QStringLiteral("Apartment"))
         fail("a set named value does not read back");
     return 0;
 }

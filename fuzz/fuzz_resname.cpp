@@ -36,14 +36,14 @@ QHash<QString, QString> resourcesOf(int type)
 
 const QHash<QString, QString> &pages()
 {
-    static const QHash<QString, QString> files = resourcesOf(ResourceStore::RT_HTML);
-    return files;
+    static const QHash<QString, QString> Files = resourcesOf(ResourceStore::RT_HTML);
+    return Files;
 }
 
 const QHash<QString, QString> &pictures()
 {
-    static const QHash<QString, QString> files = resourcesOf(ResourceStore::RT_IMAGE);
-    return files;
+    static const QHash<QString, QString> Files = resourcesOf(ResourceStore::RT_IMAGE);
+    return Files;
 }
 
 QByteArray contentOf(const QString &fileName)

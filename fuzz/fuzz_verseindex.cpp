@@ -64,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (lines != referenceLines(text))
         fail("splitLines", std::string(text));
 
-    constexpr char delimiter = '|';
+    constexpr char Delimiter = '|';
     for (const std::string &line : lines) {
-        const std::vector<std::string> fields = referenceFields(line, delimiter);
+        const std::vector<std::string> fields = referenceFields(line, Delimiter);
         const int count = int(fields.size());
         for (int n = -1; n <= count + 1; ++n) {
             const std::string expected = n >= 1 && n <= count ? fields[std::size_t(n - 1)] : std::string();
-            if (ExtractField(line, delimiter, n) != expected)
+            if (ExtractField(line, Delimiter, n) != expected)
                 fail("ExtractField", line);
         }
     }

@@ -508,17 +508,17 @@ std::string resultEntry(std::string_view chapter, std::string_view verse, const 
 
 std::string verseDocument(std::string_view verseText, std::string_view searchText)
 {
-    static constexpr std::string_view header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057"
+    static constexpr std::string_view Header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057"
                                                "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset222 Tahoma;}}"
                                                "{\\colortbl;\\red255\\green0\\blue0;}"
                                                "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
-    static_assert(header.size() == 150);
+    static_assert(Header.size() == 150);
 
     std::string highlight = "\\cf1 ";
     highlight.append(searchText);
     highlight.append("\\cf0 ");
 
-    std::string document(header);
+    std::string document(Header);
     document.append(ReplaceTextNoCase(verseText, searchText, highlight));
     document.append(" \\par}");
     document.append("\r\n");

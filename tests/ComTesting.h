@@ -40,7 +40,7 @@ class ICounter : public IUnknown
 {
 public:
     static constexpr const TGUID &IID = IID_ICounter;
-    virtual int Next() = 0;
+    virtual int next() = 0;
 
 protected:
     ~ICounter() = default;
@@ -53,19 +53,19 @@ public:
     TCounter()
         : TComObjectWith(typeid(TCounter))
     {
-        ++Created;
+        ++created;
     }
     TCounter(TComObjectFactory &factory, IUnknown *controller)
         : TComObjectWith(factory, controller)
     {
-        ++Created;
+        ++created;
     }
-    ~TCounter() override { ++Destroyed; }
+    ~TCounter() override { ++destroyed; }
 
-    int Next() override { return ++m_value; }
+    int next() override { return ++m_value; }
 
-    static inline int Created = 0;
-    static inline int Destroyed = 0;
+    static inline int created = 0;
+    static inline int destroyed = 0;
 
 private:
     int m_value = 0;
@@ -79,7 +79,7 @@ class TController final : public IUnknown
 public:
     HRESULT QueryInterface(const TGUID &iid, void **object) override
     {
-        ++Queries;
+        ++queries;
         if (!object)
             return E_POINTER;
         if (iid == IID_IUnknown) {
@@ -88,17 +88,17 @@ public:
             return S_OK;
         }
         // The aggregated object's interfaces are the outer object's.
-        if (Inner)
-            return Inner->QueryInterface(iid, object);
+        if (inner)
+            return inner->QueryInterface(iid, object);
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++References; }
-    ULONG Release() override { return --References; }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
 
-    IUnknown *Inner = nullptr; // the aggregated object's own IUnknown
-    ULONG References = 0;
-    int Queries = 0;
+    IUnknown *inner = nullptr; // the aggregated object's own IUnknown
+    ULONG references = 0;
+    int queries = 0;
 };
 
 // The counter class, served by a server of its own.

@@ -11,7 +11,7 @@
 
 inline const std::array<std::pair<int, QByteArray>, 6> &softHyphenNames()
 {
-    static const std::array<std::pair<int, QByteArray>, 6> names{{
+    static const std::array<std::pair<int, QByteArray>, 6> Names{{
         {20, QByteArray("T\xE2\xADH\xE2")},
         {30, QByteArray("Ar\xADR\xFBm ")},
         {32, QByteArray("As\xADSajdah ")},
@@ -22,5 +22,5 @@ inline const std::array<std::pair<int, QByteArray>, 6> &softHyphenNames()
         {35, QByteArray("F\xE2tir or Al\xADMal\xE2'ikah")},
         {36, QByteArray("Y\xE2\xADS\xEEn")},
     }};
-    return names;
+    return Names;
 }

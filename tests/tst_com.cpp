@@ -53,14 +53,14 @@ private slots:
 
 void TestCom::init()
 {
-    TCounter::Created = 0;
-    TCounter::Destroyed = 0;
+    TCounter::created = 0;
+    TCounter::destroyed = 0;
 }
 
 void TestCom::cleanup()
 {
     // Every object a test made went again, and only once.
-    QCOMPARE(TCounter::Destroyed, TCounter::Created);
+    QCOMPARE(TCounter::destroyed, TCounter::created);
 }
 
 void TestCom::guidText_data()
@@ -170,11 +170,11 @@ void TestCom::referenceCount()
     QCOMPARE(errorInfo->AddRef(), ULONG(2));
     QCOMPARE(object->RefCount(), ULONG(2));
     QCOMPARE(counter->Release(), ULONG(1));
-    QCOMPARE(TCounter::Destroyed, 0);
-    QCOMPARE(counter->Next(), 1);
+    QCOMPARE(TCounter::destroyed, 0);
+    QCOMPARE(counter->next(), 1);
 
     QCOMPARE(errorInfo->Release(), ULONG(0));
-    QCOMPARE(TCounter::Destroyed, 1);
+    QCOMPARE(TCounter::destroyed, 1);
 }
 
 void TestCom::comPtrCounts()
@@ -230,9 +230,9 @@ void TestCom::comPtrCounts()
             QVERIFY(!TComPtr<ICounter>::query(nullptr));
         }
         QCOMPARE(object->RefCount(), ULONG(1));
-        QCOMPARE(TCounter::Destroyed, 0);
+        QCOMPARE(TCounter::destroyed, 0);
     }
-    QCOMPARE(TCounter::Destroyed, 1);
+    QCOMPARE(TCounter::destroyed, 1);
 }
 
 void TestCom::queryInterface_data()
@@ -359,9 +359,9 @@ void TestCom::aggregationNeedsIUnknown()
     void *found = &unsetOutput;
     QCOMPARE(counterClass.factory->CreateInstance(&outer, iid, &found), CLASS_E_NOAGGREGATION);
     QCOMPARE(found, nullptr);
-    QCOMPARE(TCounter::Created, TCounter::Destroyed);
+    QCOMPARE(TCounter::created, TCounter::destroyed);
     QCOMPARE(counterClass.server.ObjectCount(), 0);
-    QCOMPARE(outer.References, ULONG(0));
+    QCOMPARE(outer.references, ULONG(0));
 }
 
 void TestCom::aggregation()
@@ -374,10 +374,10 @@ void TestCom::aggregation()
     auto *innerUnknown = static_cast<IUnknown *>(found);
     QVERIFY(innerUnknown);
     QVERIFY(found != pointerTo(&outer));
-    outer.Inner = innerUnknown;
-    QCOMPARE(TCounter::Created, 1);
+    outer.inner = innerUnknown;
+    QCOMPARE(TCounter::created, 1);
     QCOMPARE(counterClass.server.ObjectCount(), 1);
-    QCOMPARE(outer.References, ULONG(0));
+    QCOMPARE(outer.references, ULONG(0));
 
     // An interface reached through the inner's own IUnknown counts on the
     // outer object.
@@ -386,26 +386,26 @@ void TestCom::aggregation()
     auto *counter = static_cast<ICounter *>(counterFound);
     auto *inner = static_cast<TCounter *>(counter);
     QCOMPARE(pointerTo(inner->Controller()), pointerTo(&outer));
-    QCOMPARE(outer.References, ULONG(1));
+    QCOMPARE(outer.references, ULONG(1));
     QCOMPARE(inner->RefCount(), ULONG(1));
     QCOMPARE(counter->AddRef(), ULONG(2));
     QCOMPARE(inner->RefCount(), ULONG(1));
     QCOMPARE(counter->Release(), ULONG(1));
-    QCOMPARE(counter->Next(), 1);
+    QCOMPARE(counter->next(), 1);
 
     // Seen through its interfaces, the inner object is the outer one.
-    const int queries = outer.Queries;
+    const int queries = outer.queries;
     void *identity = nullptr;
     QCOMPARE(counter->QueryInterface(IID_IUnknown, &identity), S_OK);
     QCOMPARE(identity, pointerTo(&outer));
-    QCOMPARE(outer.Queries, queries + 1);
-    QCOMPARE(outer.References, ULONG(2));
+    QCOMPARE(outer.queries, queries + 1);
+    QCOMPARE(outer.references, ULONG(2));
     outer.Release();
     void *viaOuter = nullptr;
     QCOMPARE(counter->QueryInterface(IID_ICounter, &viaOuter), S_OK);
     QCOMPARE(viaOuter, counterFound);
-    QCOMPARE(outer.Queries, queries + 2);
-    QCOMPARE(outer.References, ULONG(2));
+    QCOMPARE(outer.queries, queries + 2);
+    QCOMPARE(outer.references, ULONG(2));
     QCOMPARE(inner->RefCount(), ULONG(1));
     outer.Release();
 
@@ -414,13 +414,13 @@ void TestCom::aggregation()
     QCOMPARE(innerUnknown->QueryInterface(IID_IUnknown, &own), S_OK);
     QCOMPARE(own, pointerTo(innerUnknown));
     QCOMPARE(inner->RefCount(), ULONG(2));
-    QCOMPARE(outer.References, ULONG(1));
+    QCOMPARE(outer.references, ULONG(1));
     QCOMPARE(innerUnknown->Release(), ULONG(1));
 
     QCOMPARE(counter->Release(), ULONG(0));
-    QCOMPARE(TCounter::Destroyed, 0);
+    QCOMPARE(TCounter::destroyed, 0);
     QCOMPARE(innerUnknown->Release(), ULONG(0));
-    QCOMPARE(TCounter::Destroyed, 1);
+    QCOMPARE(TCounter::destroyed, 1);
     QCOMPARE(counterClass.server.ObjectCount(), 0);
 }
 
@@ -444,7 +444,7 @@ void TestCom::factoryCreatesCountedObjects()
     void *secondFound = nullptr;
     QCOMPARE(factory.CreateInstance(nullptr, IID_ISupportErrorInfo, &secondFound), S_OK);
     auto second = TComPtr<ISupportErrorInfo>::adopt(static_cast<ISupportErrorInfo *>(secondFound));
-    QCOMPARE(TCounter::Created, 2);
+    QCOMPARE(TCounter::created, 2);
     QCOMPARE(counterClass.server.ObjectCount(), 2);
 
     // More references to one object are still one object.
@@ -453,10 +453,10 @@ void TestCom::factoryCreatesCountedObjects()
 
     first.reset();
     another.reset();
-    QCOMPARE(TCounter::Destroyed, 1);
+    QCOMPARE(TCounter::destroyed, 1);
     QCOMPARE(counterClass.server.ObjectCount(), 1);
     second.reset();
-    QCOMPARE(TCounter::Destroyed, 2);
+    QCOMPARE(TCounter::destroyed, 2);
     QCOMPARE(counterClass.server.ObjectCount(), 0);
 }
 
@@ -485,7 +485,7 @@ void TestCom::createInstanceFailures()
     if (withOutput)
         QCOMPARE(found, nullptr);
     // Nothing stays behind.
-    QCOMPARE(TCounter::Destroyed, TCounter::Created);
+    QCOMPARE(TCounter::destroyed, TCounter::created);
     QCOMPARE(counterClass.server.ObjectCount(), 0);
     // Nothing was handed out, so nothing was the last to go.
     QVERIFY(!programEnds(300));
@@ -537,7 +537,7 @@ void TestCom::directObjectNotCounted()
         QCOMPARE(object->RefCount(), ULONG(1));
         QCOMPARE(counterClass.server.ObjectCount(), 0);
     }
-    QCOMPARE(TCounter::Destroyed, 2);
+    QCOMPARE(TCounter::destroyed, 2);
     // Nor does it count out when it goes.
     QCOMPARE(counterClass.server.ObjectCount(), 0);
 }
@@ -601,7 +601,7 @@ void TestCom::handlerAnswers()
     QCOMPARE(answer->result, expected);
     QCOMPARE(answer->output, output);
     // What the caller's variable held is the caller's: neither kept nor let go of.
-    QCOMPARE(held.References, ULONG(0));
+    QCOMPARE(held.references, ULONG(0));
     QCOMPARE(object->RefCount(), ULONG(1));
 }
 

@@ -33,14 +33,14 @@ private slots:
 
 void TestComRegistration::init()
 {
-    TCounter::Created = 0;
-    TCounter::Destroyed = 0;
+    TCounter::created = 0;
+    TCounter::destroyed = 0;
 }
 
 void TestComRegistration::cleanup()
 {
     // Every object a test made went again, and only once.
-    QCOMPARE(TCounter::Destroyed, TCounter::Created);
+    QCOMPARE(TCounter::destroyed, TCounter::created);
 }
 
 void TestComRegistration::startMode_data()
@@ -251,11 +251,11 @@ void TestComRegistration::registrationAtStartup()
 
     // The program keeps its registration up to date whenever it runs ...
     TRegistryFile registry(classesRootFileName());
-    registry.Load();
-    QCOMPARE(registry.String(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
-    QCOMPARE(
-        registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()).value_or(QStringLiteral("<missing>")),
-        QCoreApplication::applicationFilePath());
+    registry.load();
+    QCOMPARE(registry.stringValue(ClassKey, QString()).value_or(QStringLiteral("<missing>")), DescriptionText);
+    QCOMPARE(registry.stringValue(ClassKey + QStringLiteral("\\LocalServer32"), QString())
+                 .value_or(QStringLiteral("<missing>")),
+             QCoreApplication::applicationFilePath());
     // ... but only asks the bus to start it when told to register; once
     // told, the bus starts it where it is now.
     if (registeredBefore)
@@ -344,9 +344,9 @@ void TestComRegistration::unregisterBesideOtherKeys()
     QVERIFY2(!answer.error, qPrintable(answer.error.value_or(QString())));
     // Another program keeps a key of its own below one of ours.
     TRegistryFile registry(classesRootFileName());
-    registry.Load();
-    registry.SetString(otherKey, QString(), QStringLiteral("someone else's"));
-    registry.Save();
+    registry.load();
+    registry.setString(otherKey, QString(), QStringLiteral("someone else's"));
+    registry.save();
     const QString before = readText(classesRootFileName());
 
     // The key cannot go, and with it the registration stays: said so, and
@@ -395,17 +395,17 @@ void TestComRegistration::registrationLeftConsistent()
     const TServerReset serverReset;
     const QString registryName = classesRootFileName();
     const QString serviceName = ComBus::serviceFileNameOf(docHostUIHandlerFactory());
-    const QString ProgramName = QCoreApplication::applicationFilePath();
+    const QString programFileName = QCoreApplication::applicationFilePath();
 
     QVERIFY(writeFile(registryName, OtherKeys));
     if (registeredBefore) {
         // Registered with -RegServer when the program was elsewhere.
         TRegistryFile registry(registryName);
-        registry.Load();
+        registry.load();
         const QString oldPlace = QStringLiteral("/opt/old/velmora");
-        registry.SetString(ClassKey, QString(), DescriptionText);
-        registry.SetString(ClassKey + QStringLiteral("\\LocalServer32"), QString(), oldPlace);
-        registry.Save();
+        registry.setString(ClassKey, QString(), DescriptionText);
+        registry.setString(ClassKey + QStringLiteral("\\LocalServer32"), QString(), oldPlace);
+        registry.save();
         QVERIFY(writeFile(serviceName, serviceText(handlerProgId(), oldPlace)));
     }
     const QByteArray registryBefore = readText(registryName).toUtf8();
@@ -423,7 +423,7 @@ void TestComRegistration::registrationLeftConsistent()
     if (stop == THalfWay::DiskFullForRegistry) {
         // The service file fits; the registry file, which names the program
         // and much more, does not.
-        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), ProgramName).size()));
+        const TFileSizeLimit limit(rlim_t(serviceText(handlerProgId(), programFileName).size()));
         answer = initializeServer();
     } else {
         answer = initializeServer();

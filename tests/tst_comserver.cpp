@@ -306,20 +306,20 @@ private slots:
             exec = u'\'' + executable + u'\'';
         }
         TRegistryFile registry(dataHome.filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg")));
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString(), QStringLiteral("txtfile"));
-        registry.Save();
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString(), QStringLiteral("txtfile"));
+        registry.save();
 
         // No window: the run has no display to open one on.
         const Run registering = runProgram({registerSwitch}, dataHome.path(), executable);
         QCOMPARE(registering.exitCode, 0);
         QCOMPARE(registering.standardError, QByteArray());
-        registry.Load();
-        QCOMPARE(registry.String(ClassKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
-        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\LocalServer32"), QString()), localServer);
-        QCOMPARE(registry.String(ClassKey + QStringLiteral("\\ProgID"), QString()),
+        registry.load();
+        QCOMPARE(registry.stringValue(ClassKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
+        QCOMPARE(registry.stringValue(ClassKey + QStringLiteral("\\LocalServer32"), QString()), localServer);
+        QCOMPARE(registry.stringValue(ClassKey + QStringLiteral("\\ProgID"), QString()),
                  QStringLiteral("velmora.DocHostUIHandler"));
-        QCOMPARE(registry.String(ProgIdKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
-        QCOMPARE(registry.String(ProgIdKey + QStringLiteral("\\Clsid"), QString()),
+        QCOMPARE(registry.stringValue(ProgIdKey, QString()), QStringLiteral("Implements DocHostUIHandler"));
+        QCOMPARE(registry.stringValue(ProgIdKey + QStringLiteral("\\Clsid"), QString()),
                  QStringLiteral("{3F2BBC05-40DF-11D2-9455-00104BC936FF}"));
         QCOMPARE(fileBytes(serviceFileIn(dataHome.path())),
                  QByteArray("[D-BUS Service]\nName=velmora.DocHostUIHandler\nExec=") + exec.toUtf8() + " -Embedding\n");
@@ -327,10 +327,10 @@ private slots:
         const Run unregistering = runProgram({unregisterSwitch}, dataHome.path(), executable);
         QCOMPARE(unregistering.exitCode, 0);
         QCOMPARE(unregistering.standardError, QByteArray());
-        registry.Load();
+        registry.load();
         for (const QString &key : {ClassKey, ProgIdKey})
-            QVERIFY2(!registry.KeyExists(key), qPrintable(key));
-        QCOMPARE(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString()), QStringLiteral("txtfile"));
+            QVERIFY2(!registry.keyExists(key), qPrintable(key));
+        QCOMPARE(registry.stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\.txt"), QString()), QStringLiteral("txtfile"));
         QVERIFY(!QFile::exists(serviceFileIn(dataHome.path())));
     }
 
@@ -489,9 +489,9 @@ private slots:
         QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
         const QString registryFile = dataHome.filePath(QStringLiteral("velmora/HKEY_CLASSES_ROOT.reg"));
         TRegistryFile registry(registryFile);
-        registry.Load();
-        registry.SetString(ClassKey + QStringLiteral("\\OtherProgram"), QString(), QStringLiteral("its own"));
-        registry.Save();
+        registry.load();
+        registry.setString(ClassKey + QStringLiteral("\\OtherProgram"), QString(), QStringLiteral("its own"));
+        registry.save();
         const QByteArray registryBefore = fileBytes(registryFile);
         const QByteArray serviceBefore = fileBytes(serviceFileIn(dataHome.path()));
         QVERIFY(!serviceBefore.isEmpty());
@@ -519,8 +519,8 @@ private slots:
         QVERIFY(dataHome.isValid());
         const QString folder = dataHome.filePath(QStringLiteral("velmora"));
         TRegistryFile registry(folder + QStringLiteral("/HKEY_CLASSES_ROOT.reg"));
-        registry.SetString(ClassKey, QString(), QStringLiteral("Implements DocHostUIHandler"));
-        registry.Save();
+        registry.setString(ClassKey, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.save();
         const int lock = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QVERIFY(lock >= 0);
         QCOMPARE(::flock(lock, LOCK_EX), 0);

@@ -37,9 +37,9 @@ using CodePointUses = std::map<std::pair<Run, char32_t>, Use>;
 // of blanks and line ends taken as the one blank the page engine draws.
 void collectCodePoints(const QByteArray &page, int pageNumber, CodePointUses &uses)
 {
-    static const QRegularExpression arabicFace(QStringLiteral("face\\s*=\\s*\"Courier New\""),
+    static const QRegularExpression ArabicFace(QStringLiteral("face\\s*=\\s*\"Courier New\""),
                                                QRegularExpression::CaseInsensitiveOption);
-    static const std::map<QByteArray, char32_t> entities{
+    static const std::map<QByteArray, char32_t> Entities{
         {"quot", U'"'}, {"nbsp", 0xA0}, {"gt", U'>'}, {"lt", U'<'}, {"amp", U'&'}};
 
     std::map<std::pair<Run, char32_t>, bool> seen;
@@ -66,7 +66,7 @@ void collectCodePoints(const QByteArray &page, int pageNumber, CodePointUses &us
             QVERIFY(end > at);
             const QByteArray tag = page.mid(at + 1, end - at - 1);
             if (tag.startsWith("font ") || tag == "font")
-                fontIsArabic.push_back(QString::fromLatin1(tag).contains(arabicFace));
+                fontIsArabic.push_back(QString::fromLatin1(tag).contains(ArabicFace));
             else if (tag == "/font" && !fontIsArabic.empty())
                 fontIsArabic.pop_back();
             at = end + 1;
@@ -80,8 +80,8 @@ void collectCodePoints(const QByteArray &page, int pageNumber, CodePointUses &us
                 QVERIFY2(ok, name.constData());
                 add(currentRun(), char32_t(codePoint));
             } else {
-                const auto entity = entities.find(name);
-                QVERIFY2(entity != entities.end(), name.constData());
+                const auto entity = Entities.find(name);
+                QVERIFY2(entity != Entities.end(), name.constData());
                 add(currentRun(), entity->second);
             }
             at = end + 1;

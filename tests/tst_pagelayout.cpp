@@ -31,7 +31,7 @@ struct Box {
 // The layout of one verse's Arabic run: the right edge of its cell's
 // content, each word's box in reading order, and the boxes of the run's
 // first and last characters with their marks.
-const char verseLayoutScript[] = R"js(
+const char VerseLayoutScript[] = R"js(
 ((marker) => {
     const box = r => ({left: r.left, right: r.right, top: r.top, bottom: r.bottom});
     const union = rects => rects.reduce((u, r) => ({left: Math.min(u.left, r.left), right: Math.max(u.right, r.right),
@@ -71,7 +71,7 @@ const char verseLayoutScript[] = R"js(
 )js";
 
 // The band's pieces and its title, at the top of the page.
-const char bandLayoutScript[] = R"js(
+const char BandLayoutScript[] = R"js(
 (() => {
     const box = e => { const r = e.getBoundingClientRect(); return {left: r.left, right: r.right, top: r.top, bottom: r.bottom}; };
     const middle = document.querySelector('td[background="middle_header_GIF" i]');
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, wraps);
         showPage(chapter);
-        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(verseLayoutScript) + "(" + "'" + marker + "')"));
+        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(VerseLayoutScript) + "(" + "'" + marker + "')"));
         QVERIFY2(!layout.isEmpty(), "the page gave no layout");
         const double cellRight = layout["right"].toDouble();
 
@@ -212,7 +212,7 @@ private slots:
         // The longest title of all.
         showPage(35);
         QTRY_VERIFY(evaluate("document.documentElement.clientWidth").toDouble() > 0);
-        const QJsonObject band = parsed(evaluate(QString::fromLatin1(bandLayoutScript)));
+        const QJsonObject band = parsed(evaluate(QString::fromLatin1(BandLayoutScript)));
         QVERIFY2(!band.isEmpty(), "the page gave no band");
 
         // The pieces touch, side by side, in one row of the strip's height,

@@ -196,9 +196,9 @@ int addKeysThroughRegistry(const QString &fileName, const QString &writer)
 {
     for (int i = 0; i < KeysPerWriter; ++i) {
         TRegistryFile registry(fileName);
-        registry.Load();
-        registry.SetString(writerKey(writer, i), QString(), writer);
-        registry.Save();
+        registry.load();
+        registry.setString(writerKey(writer, i), QString(), writer);
+        registry.save();
     }
     return 0;
 }
@@ -288,15 +288,15 @@ private slots:
         const QString fileName = dir.filePath(RegistryName);
 
         TRegistryFile written(fileName);
-        written.Load();
-        written.SetString(key, name, value);
-        QCOMPARE(shown(written.String(key, name)), value);
-        written.Save();
+        written.load();
+        written.setString(key, name, value);
+        QCOMPARE(shown(written.stringValue(key, name)), value);
+        written.save();
         QVERIFY2(readBytes(fileName).contains('\n' + line + '\n'), readBytes(fileName).constData());
 
         TRegistryFile read(fileName);
-        read.Load();
-        QCOMPARE(shown(read.String(key, name)), value);
+        read.load();
+        QCOMPARE(shown(read.stringValue(key, name)), value);
     }
 
     // Whatever text a key, name or value holds, reading the file back gives
@@ -334,25 +334,25 @@ private slots:
         const QString fileName = dir.filePath(RegistryName);
 
         TRegistryFile written(fileName);
-        written.Load();
-        written.SetString(key, name, value);
-        written.SetString(key, QStringLiteral("After"), QStringLiteral("after"));
-        written.SetString(next, QString(), QStringLiteral("next"));
-        written.Save();
+        written.load();
+        written.setString(key, name, value);
+        written.setString(key, QStringLiteral("After"), QStringLiteral("after"));
+        written.setString(next, QString(), QStringLiteral("next"));
+        written.save();
 
         TRegistryFile read(fileName);
-        read.Load();
-        QVERIFY2(read.KeyExists(key), readBytes(fileName).constData());
-        QCOMPARE(shown(read.String(key, name)), value);
-        QCOMPARE(shown(read.String(key, QStringLiteral("After"))), QStringLiteral("after"));
-        QCOMPARE(shown(read.String(next, QString())), QStringLiteral("next"));
+        read.load();
+        QVERIFY2(read.keyExists(key), readBytes(fileName).constData());
+        QCOMPARE(shown(read.stringValue(key, name)), value);
+        QCOMPARE(shown(read.stringValue(key, QStringLiteral("After"))), QStringLiteral("after"));
+        QCOMPARE(shown(read.stringValue(next, QString())), QStringLiteral("next"));
         // Written once more unchanged, the file is the same.
         const QByteArray bytes = readBytes(fileName);
-        read.Save();
+        read.save();
         QCOMPARE(readBytes(fileName), bytes);
         TRegistryFile reread(fileName);
-        reread.Load();
-        QCOMPARE(shown(reread.String(key, name)), value);
+        reread.load();
+        QCOMPARE(shown(reread.stringValue(key, name)), value);
     }
 
     // A value of another kind whose last line ends in a backslash with no
@@ -381,26 +381,26 @@ private slots:
 
         for (int run = 0; run < 2; ++run) {
             TRegistryFile registry(fileName);
-            registry.Load();
-            registry.SetString(key, QString(), description);
-            registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString(), QStringLiteral("later"));
-            registry.Save();
+            registry.load();
+            registry.setString(key, QString(), description);
+            registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString(), QStringLiteral("later"));
+            registry.save();
         }
 
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
         const QByteArray bytes = readBytes(fileName);
-        QCOMPARE(shown(registry.String(key, QString())), description);
-        QVERIFY(!registry.String(key, QStringLiteral("Odd")));
-        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString())),
+        QCOMPARE(shown(registry.stringValue(key, QString())), description);
+        QVERIFY(!registry.stringValue(key, QStringLiteral("Odd")));
+        QCOMPARE(shown(registry.stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Later"), QString())),
                  QStringLiteral("later"));
         QVERIFY2(bytes.count("@=\"Implements DocHostUIHandler\"") == 1, bytes.constData());
         QVERIFY2(bytes.count("[HKEY_CLASSES_ROOT\\velmora.Later]") == 1, bytes.constData());
         QVERIFY2(bytes.contains("\"Odd\"=hex:01,02,\\\n"), bytes.constData());
         if (file.contains("Other"))
-            QCOMPARE(shown(registry.String(key, QStringLiteral("Other"))), QStringLiteral("other"));
+            QCOMPARE(shown(registry.stringValue(key, QStringLiteral("Other"))), QStringLiteral("other"));
         if (file.contains(".vel"))
-            QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
+            QCOMPARE(shown(registry.stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
                      QStringLiteral("velfile"));
     }
 
@@ -414,10 +414,10 @@ private slots:
         const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
 
         TRegistryFile registry(fileName);
-        registry.Load();
-        QVERIFY(!registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
-        registry.SetString(key, QString(), QStringLiteral("Implements DocHostUIHandler"));
-        registry.Save();
+        registry.load();
+        QVERIFY(!registry.keyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
+        registry.setString(key, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.save();
         QCOMPARE(readBytes(fileName),
                  QByteArray("REGEDIT4\n\n[HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler]\n"
                             "@=\"Implements DocHostUIHandler\"\n\n"));
@@ -431,25 +431,26 @@ private slots:
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile slow(fileName);
-        slow.Load();
-        slow.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString(), QStringLiteral("slow"));
-        QVERIFY(slow.DeleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
+        slow.load();
+        slow.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString(), QStringLiteral("slow"));
+        QVERIFY(slow.deleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
 
         TRegistryFile quick(fileName);
-        quick.Load();
-        quick.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString(), QStringLiteral("quick"));
-        quick.Save();
+        quick.load();
+        quick.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString(), QStringLiteral("quick"));
+        quick.save();
 
-        slow.Save();
+        slow.save();
         for (TRegistryFile *registry : {&slow, &quick}) {
-            registry->Load();
-            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString())),
+            registry->load();
+            QCOMPARE(shown(registry->stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Quick"), QString())),
                      QStringLiteral("quick"));
-            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString())),
+            QCOMPARE(shown(registry->stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Slow"), QString())),
                      QStringLiteral("slow"));
-            QVERIFY(!registry->KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
-            QCOMPARE(shown(registry->String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer"), QString())),
-                     QStringLiteral("velmora.Reader.1"));
+            QVERIFY(!registry->keyExists(QStringLiteral("HKEY_CLASSES_ROOT\\Implied\\Child")));
+            QCOMPARE(
+                shown(registry->stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader\\CurVer"), QString())),
+                QStringLiteral("velmora.Reader.1"));
         }
     }
 
@@ -478,11 +479,11 @@ private slots:
         }
 
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
         QStringList lost;
         for (const QString &writer : writers) {
             for (int i = 0; i < KeysPerWriter; ++i) {
-                if (registry.String(writerKey(writer, i), QString()) != writer)
+                if (registry.stringValue(writerKey(writer, i), QString()) != writer)
                     lost.append(writerKey(writer, i));
             }
         }
@@ -518,9 +519,9 @@ private slots:
         QCOMPARE(ownershipOf(fileName).value_or(Ownership{}), before);
 
         TRegistryFile registry(fileName);
-        registry.Load();
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
-        registry.Save();
+        registry.load();
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.save();
 
         QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
         QCOMPARE(ownershipOf(fileName).value_or(Ownership{}), before);
@@ -547,9 +548,9 @@ private slots:
         QCOMPARE(flock(writing, LOCK_EX | LOCK_NB), 0);
 
         TRegistryFile registry(fileName);
-        registry.Load();
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
-        registry.Save();
+        registry.load();
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.save();
         close(writing);
 
         QVERIFY(!QFile::exists(abandoned));
@@ -569,15 +570,15 @@ private slots:
         QVERIFY(dir.isValid());
         const QString fileName = dir.filePath(RegistryName);
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
         const QString clsid = QStringLiteral("HKEY_CLASSES_ROOT\\CLSID\\{3F2BBC05-40DF-11D2-9455-00104BC936FF}");
-        registry.SetString(clsid + QStringLiteral("\\LocalServer32"), QString(), QStringLiteral("/usr/bin/velmora"));
-        registry.SetString(clsid, QString(), QStringLiteral("Implements DocHostUIHandler"));
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+        registry.setString(clsid + QStringLiteral("\\LocalServer32"), QString(), QStringLiteral("/usr/bin/velmora"));
+        registry.setString(clsid, QString(), QStringLiteral("Implements DocHostUIHandler"));
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
                            QStringLiteral("Implements DocHostUIHandler"));
-        QVERIFY(registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\CLSID")));
-        QVERIFY(registry.KeyExists(clsid));
-        registry.Save();
+        QVERIFY(registry.keyExists(QStringLiteral("HKEY_CLASSES_ROOT\\CLSID")));
+        QVERIFY(registry.keyExists(clsid));
+        registry.save();
 
         QCOMPARE(readBytes(fileName),
                  QByteArray("REGEDIT4\n"
@@ -648,15 +649,15 @@ private slots:
         const QString fileName = disk.fileName();
 
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
         if (operation == Set) {
-            registry.SetString(key, name, value);
-            QCOMPARE(shown(registry.String(key, name)), value);
+            registry.setString(key, name, value);
+            QCOMPARE(shown(registry.stringValue(key, name)), value);
         } else if (operation == Delete) {
-            QVERIFY(registry.DeleteKey(key));
-            QVERIFY(!registry.KeyExists(key));
+            QVERIFY(registry.deleteKey(key));
+            QVERIFY(!registry.keyExists(key));
         }
-        registry.Save();
+        registry.save();
         QCOMPARE(readBytes(fileName), expected);
     }
 
@@ -669,12 +670,13 @@ private slots:
         const QString fileName = disk.fileName();
 
         TRegistryFile registry(fileName);
-        registry.Load();
-        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
+        registry.load();
+        QCOMPARE(shown(registry.stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString())),
                  QStringLiteral("velfile"));
-        QCOMPARE(shown(registry.String(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Path"))),
-                 QStringLiteral("C:\\Other\\"));
-        registry.Save();
+        QCOMPARE(
+            shown(registry.stringValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Path"))),
+            QStringLiteral("C:\\Other\\"));
+        registry.save();
         QCOMPARE(readBytes(fileName), ForeignFile);
     }
 
@@ -704,8 +706,8 @@ private slots:
         const QString fileName = disk.fileName();
         for (int save = 1; save <= 2; ++save) {
             TRegistryFile registry(fileName);
-            registry.Load();
-            registry.Save();
+            registry.load();
+            registry.save();
             QCOMPARE(readBytes(fileName), kept);
         }
     }
@@ -748,10 +750,10 @@ private slots:
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
 
-        QCOMPARE(registry.KeyExists(key), keyExists);
-        const std::optional<QString> text = registry.String(key, name);
+        QCOMPARE(registry.keyExists(key), keyExists);
+        const std::optional<QString> text = registry.stringValue(key, name);
         QCOMPARE(text.has_value(), found);
         if (found)
             QCOMPARE(*text, value);
@@ -779,22 +781,22 @@ private slots:
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
-        registry.Load();
-        const bool existed = registry.KeyExists(key);
+        registry.load();
+        const bool existed = registry.keyExists(key);
 
-        QCOMPARE(registry.DeleteKey(key), deleted);
-        registry.Save();
+        QCOMPARE(registry.deleteKey(key), deleted);
+        registry.save();
         TRegistryFile reread(fileName);
-        reread.Load();
+        reread.load();
         if (deleted) {
-            QVERIFY(!reread.KeyExists(key));
-            QCOMPARE(shown(reread.String(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader"), QString())),
+            QVERIFY(!reread.keyExists(key));
+            QCOMPARE(shown(reread.stringValue(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader"), QString())),
                      QStringLiteral("Reader"));
             // Without its subkey the parent is a leaf and goes too.
-            QVERIFY(reread.DeleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
-            QVERIFY(!reread.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
+            QVERIFY(reread.deleteKey(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
+            QVERIFY(!reread.keyExists(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.Reader")));
         } else {
-            QCOMPARE(reread.KeyExists(key), existed);
+            QCOMPARE(reread.keyExists(key), existed);
             QCOMPARE(readBytes(fileName), TreeFile);
         }
     }
@@ -820,10 +822,10 @@ private slots:
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
-        registry.Load();
+        registry.load();
 
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, registry.SetString(key, name, value));
-        registry.Save();
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, registry.setString(key, name, value));
+        registry.save();
         QCOMPARE(readBytes(fileName), ForeignFile);
     }
 
@@ -851,7 +853,7 @@ private slots:
 
         TRegistryFile registry(fileName);
         try {
-            registry.Load();
+            registry.load();
             QFAIL("Load took the file for a registry");
         } catch (const ERegistryError &error) {
             QVERIFY2(std::string(error.what()).find(fileName.toStdString()) != std::string::npos, error.what());
@@ -866,7 +868,7 @@ private slots:
         const QString fileName = dir.filePath(RegistryName);
         QVERIFY(QDir(dir.path()).mkdir(RegistryName));
         TRegistryFile registry(fileName);
-        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.load());
     }
 
     void refusesWhatIsNoRegularFile_data()
@@ -903,10 +905,10 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         TRegistryFile registry(fileName);
-        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Load());
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.load());
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
                            QStringLiteral("x"));
-        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.Save());
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.save());
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 
         const QFileInfo after(fileName);
@@ -930,12 +932,12 @@ private slots:
         QCOMPARE(::flock(folder, LOCK_EX), 0);
 
         TRegistryFile registry(fileName);
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
                            QStringLiteral("x"));
         QElapsedTimer timer;
         timer.start();
         try {
-            registry.Save(std::chrono::milliseconds(300));
+            registry.save(std::chrono::milliseconds(300));
             QFAIL("Save went past another program's lock");
         } catch (const ERegistryError &error) {
             QVERIFY2(std::string(error.what()).find("another program holds it") != std::string::npos, error.what());
@@ -945,7 +947,7 @@ private slots:
 
         // Let go, the same save goes through.
         ::close(folder);
-        registry.Save(std::chrono::milliseconds(300));
+        registry.save(std::chrono::milliseconds(300));
         QVERIFY(readBytes(fileName).contains("velmora.DocHostUIHandler"));
     }
 
@@ -958,13 +960,13 @@ private slots:
         const QString fileName = dir.filePath(QStringLiteral("share/velmora/") + RegistryName);
         const QString key = QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler");
         TRegistryFile registry(fileName);
-        registry.SetString(key, QString(), QStringLiteral("held"));
+        registry.setString(key, QString(), QStringLiteral("held"));
 
-        registry.Load();
-        QVERIFY(!registry.KeyExists(key));
-        QVERIFY(!registry.KeyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
-        QVERIFY(!registry.String(key, QString()));
-        registry.Save();
+        registry.load();
+        QVERIFY(!registry.keyExists(key));
+        QVERIFY(!registry.keyExists(QStringLiteral("HKEY_CLASSES_ROOT")));
+        QVERIFY(!registry.stringValue(key, QString()));
+        registry.save();
         QCOMPARE(readBytes(fileName), QByteArray("REGEDIT4\n\n"));
     }
 
@@ -988,10 +990,10 @@ private slots:
         const QString fileName = dir.filePath(relativeName);
 
         TRegistryFile registry(fileName);
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\velmora.DocHostUIHandler"), QString(),
                            QStringLiteral("Implements DocHostUIHandler"));
         try {
-            registry.Save();
+            registry.save();
             QFAIL("Save reported no failure");
         } catch (const ERegistryError &error) {
             QVERIFY2(std::string(error.what()).find(fileName.toStdString()) != std::string::npos, error.what());
@@ -1007,8 +1009,8 @@ private slots:
         QVERIFY(disk.written);
         const QString fileName = disk.fileName();
         TRegistryFile registry(fileName);
-        registry.Load();
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.load();
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
 
         bool limited = false;
         std::optional<std::string> failure;
@@ -1016,7 +1018,7 @@ private slots:
             const FileSizeLimit limit(16);
             limited = limit.isInForce();
             try {
-                registry.Save();
+                registry.save();
             } catch (const ERegistryError &error) {
                 failure = error.what();
             }
@@ -1039,9 +1041,9 @@ private slots:
         QVERIFY(earlyReader.open(QIODevice::ReadOnly));
 
         TRegistryFile registry(fileName);
-        registry.Load();
-        registry.SetString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
-        registry.Save();
+        registry.load();
+        registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
+        registry.save();
 
         QCOMPARE(earlyReader.readAll(), ForeignFile);
         QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));

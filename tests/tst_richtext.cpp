@@ -144,16 +144,16 @@ QByteArray longIntroduction(qsizetype size)
 void checkIntroduction(const QByteArray &source)
 {
     const QString markup = QString::fromLatin1(source);
-    static const QRegularExpression heading(R"(\\ul\\b(?:\\f\d+\\fs\d+)? ([^\\\r\n]+)\\cf0\\ulnone\\b0)");
-    static const QRegularExpression mark(R"(\\par()(?![a-z]))");
-    const QStringList headings = captures(heading, markup);
+    static const QRegularExpression Heading(R"(\\ul\\b(?:\\f\d+\\fs\d+)? ([^\\\r\n]+)\\cf0\\ulnone\\b0)");
+    static const QRegularExpression Mark(R"(\\par()(?![a-z]))");
+    const QStringList headings = captures(Heading, markup);
     QVERIFY(!headings.isEmpty());
 
     QTextDocument document;
     load(document, source);
 
     const QStringList texts = paragraphs(document);
-    QCOMPARE(texts.size(), captures(mark, markup).size());
+    QCOMPARE(texts.size(), captures(Mark, markup).size());
     QVERIFY(texts.size() >= 2);
     QCOMPARE(texts.last(), QString());
     QVERIFY(!texts.at(texts.size() - 2).isEmpty());

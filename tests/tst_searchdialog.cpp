@@ -24,8 +24,8 @@ namespace {
 
 std::vector<std::string> verseLines()
 {
-    static const std::vector<std::string> lines = ResourceStore::readLines("search");
-    return lines;
+    static const std::vector<std::string> Lines = ResourceStore::readLines("search");
+    return Lines;
 }
 
 std::string upperAscii(std::string text)

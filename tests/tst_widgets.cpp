@@ -274,20 +274,20 @@ private slots:
         QSignalSpy rightClicks(&right, &TExplorerButton::clicked);
 
         QKeyEvent altH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier, "h");
-        QVERIFY(TExplorerButton::PressAccelerator(&window, &altH));
+        QVERIFY(TExplorerButton::pressAccelerator(&window, &altH));
         QCOMPARE(leftClicks.count(), 1);
         QCOMPARE(rightClicks.count(), 0);
 
         left.setEnabled(false);
-        QVERIFY(TExplorerButton::PressAccelerator(&window, &altH));
+        QVERIFY(TExplorerButton::pressAccelerator(&window, &altH));
         QCOMPARE(rightClicks.count(), 1);
 
         QKeyEvent plainH(QEvent::ShortcutOverride, Qt::Key_H, Qt::NoModifier, "h");
         QKeyEvent ctrlAltH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier | Qt::ControlModifier, "h");
         QKeyEvent altX(QEvent::ShortcutOverride, Qt::Key_X, Qt::AltModifier, "x");
-        QVERIFY(!TExplorerButton::PressAccelerator(&window, &plainH));
-        QVERIFY(!TExplorerButton::PressAccelerator(&window, &ctrlAltH));
-        QVERIFY(!TExplorerButton::PressAccelerator(&window, &altX));
+        QVERIFY(!TExplorerButton::pressAccelerator(&window, &plainH));
+        QVERIFY(!TExplorerButton::pressAccelerator(&window, &ctrlAltH));
+        QVERIFY(!TExplorerButton::pressAccelerator(&window, &altX));
         QCOMPARE(rightClicks.count(), 1);
     }
 

@@ -33,7 +33,7 @@ constexpr int MaxHalfPoints = 3276; // 1638 pt, the largest size writers allow
 constexpr long long ParameterLimit = 1LL << 40;
 
 // Code page 1252 is the program's own; other pages are left to Qt's codecs.
-constexpr int kWindowsLatin1 = 1252;
+constexpr int WindowsLatin1 = 1252;
 
 enum class Destination { Text, FontTable, ColourTable, Hidden };
 
@@ -467,10 +467,10 @@ void RtfReader::controlWord(const KeywordEntry &entry, std::optional<int> parame
     const bool on = parameter.value_or(1) != 0;
     switch (entry.keyword) {
     case Keyword::Ansi:
-        setCodePage(kWindowsLatin1);
+        setCodePage(WindowsLatin1);
         break;
     case Keyword::AnsiCodePage:
-        setCodePage(parameter.value_or(kWindowsLatin1));
+        setCodePage(parameter.value_or(WindowsLatin1));
         break;
     case Keyword::DefaultFont:
         m_defaultFont = parameter.value_or(0);
@@ -662,7 +662,7 @@ void RtfReader::setCodePage(int codePage)
 {
     decodeBytes();
     m_decoder.reset();
-    if (codePage == kWindowsLatin1)
+    if (codePage == WindowsLatin1)
         return;
     QStringDecoder decoder(("windows-" + std::to_string(codePage)).c_str());
     if (decoder.isValid())

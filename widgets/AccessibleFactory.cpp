@@ -39,9 +39,9 @@ QAccessibleInterface *programAccessible(const QString &className, QObject *objec
 
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
+    static const bool Installed = [] {
         QAccessible::installFactory(programAccessible);
         return true;
     }();
-    Q_UNUSED(installed);
+    Q_UNUSED(Installed);
 }

@@ -99,11 +99,11 @@ void TExplorerButton::setTransparent(bool transparent)
     update();
 }
 
-bool TExplorerButton::PressAccelerator(QWidget *window, const QKeyEvent *event)
+bool TExplorerButton::pressAccelerator(QWidget *window, const QKeyEvent *event)
 {
-    constexpr Qt::KeyboardModifiers chordModifiers =
+    constexpr Qt::KeyboardModifiers ChordModifiers =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if ((event->modifiers() & chordModifiers) != Qt::AltModifier)
+    if ((event->modifiers() & ChordModifiers) != Qt::AltModifier)
         return false;
     TExplorerButton *taker =
         acceleratorTaker(window, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(event->key()))));

@@ -71,9 +71,9 @@ public:
     // right, whose caption underlines the Alt+letter of event. The window
     // calls this before its menu bar sees the key, so that the tool bar takes
     // the letter first. Returns whether a button took it.
-    static bool PressAccelerator(QWidget *window, const QKeyEvent *event);
+    static bool pressAccelerator(QWidget *window, const QKeyEvent *event);
 
-    // The button of window that PressAccelerator would press for key (an
+    // The button of window that pressAccelerator would press for key (an
     // Alt+letter), or null when no button takes it now.
     static TExplorerButton *acceleratorTaker(QWidget *window, const QKeySequence &key);
 

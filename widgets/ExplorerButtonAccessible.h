@@ -4,7 +4,7 @@
 // name, its two states, its press and toggle, and as its shortcut the
 // Alt+letter only when that letter really presses it. Two buttons of a window
 // may underline the same letter, and the window gives it to the first of them
-// from left to right (TExplorerButton::PressAccelerator); the others, and a
+// from left to right (TExplorerButton::pressAccelerator); the others, and a
 // hidden or disabled button, claim no shortcut.
 
 #include <QAccessibleWidget>

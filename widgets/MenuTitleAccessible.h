@@ -3,7 +3,7 @@
 // What assistive technology reads of a menu's title in a menu bar: as Qt
 // reads it, except for the shortcut. Alt with the title's underlined letter
 // opens the menu only when no toolbar button of the window takes that letter
-// first (TExplorerButton::PressAccelerator); while one does, the title claims
+// first (TExplorerButton::pressAccelerator); while one does, the title claims
 // no shortcut.
 
 #include <QAccessibleActionInterface>

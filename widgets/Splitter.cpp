@@ -27,7 +27,7 @@ protected:
         if (!(event->buttons() & Qt::LeftButton))
             return;
         const int barPosition = pick(m_splitter->mapFromGlobal(event->globalPosition().toPoint())) - m_grabOffset;
-        m_splitter->ProposeBarPosition(m_splitter->indexOf(this), barPosition);
+        m_splitter->proposeBarPosition(m_splitter->indexOf(this), barPosition);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -52,7 +52,7 @@ TSplitter::TSplitter(QWidget *parent)
     setOpaqueResize(true);
 }
 
-bool TSplitter::ProposeBarPosition(int index, int barPosition)
+bool TSplitter::proposeBarPosition(int index, int barPosition)
 {
     const QWidget *before = index > 0 ? widget(index - 1) : nullptr;
     if (!before)

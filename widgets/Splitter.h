@@ -26,7 +26,7 @@ public:
     // What a drag does at each step: the bar at index proposed at
     // barPosition gives the widget before it a new size, which goes through
     // the handler and is applied when accepted. Returns whether it was.
-    bool ProposeBarPosition(int index, int barPosition);
+    bool proposeBarPosition(int index, int barPosition);
 
 protected:
     QSplitterHandle *createHandle() override;

@@ -105,7 +105,7 @@ namespace {
 
 // Created before the program's main body runs, so that start-up finds the
 // class to register; other processes reach its objects through their stub.
-const std::unique_ptr<TComObjectFactory> factory = [] {
+const std::unique_ptr<TComObjectFactory> Factory = [] {
     ComBus::registerInterfaceStub(docHostUIHandlerStub());
     return std::unique_ptr<TComObjectFactory>(TComObjectFactory::Create<TDocHostUIHandler>(
         ComServer(), CLASS_DocHostUIHandler, QStringLiteral("DocHostUIHandler"),
@@ -116,5 +116,5 @@ const std::unique_ptr<TComObjectFactory> factory = [] {
 
 TComObjectFactory &docHostUIHandlerFactory()
 {
-    return *factory;
+    return *Factory;
 }
