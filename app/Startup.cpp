@@ -4,6 +4,7 @@
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "Main.h"
+#include "ReadingComfort.h"
 #include "SearchDialog.h"
 #include "ViewVerseDialog.h"
 
@@ -15,4 +16,6 @@ void createWindows()
     AboutDlg = new TAboutDlg(MainForm);
     ViewVerseDlg = new TViewVerseDlg(MainForm);
     GotoChapterDlg = new TGotoChapterDlg(MainForm);
+    // The reader's text size and night view, for every window above.
+    new ReadingComfort(*MainForm);
 }

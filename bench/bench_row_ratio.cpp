@@ -6,9 +6,17 @@
 // goes back to the home page, untimed.
 //
 // Prints each one's median and the ratio of the row click to the bare view.
+//
+// bench_row_ratio night150 does the same with the main window in the night
+// view at 150 % text, and the bare view showing the page the same way (the
+// same night style sheet, the same zoom): the ratio is then what the
+// program's own work around a load costs in that view.
 
 #include "MainWindowRun.h"
 #include "PageStyle.h"
+#include "ReadingComfort.h"
+
+#include <QTemporaryDir>
 
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -41,13 +49,17 @@ double median(std::vector<double> values)
 class BareView
 {
 public:
-    explicit BareView(QSize size)
+    BareView(QSize size, bool night150)
     {
         // The profile the program's view uses, with its res: protocol.
         auto *page = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &m_view);
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
         addPageStyle(page);
+        if (night150) {
+            setPageNightView(page, true);
+            page->setZoomFactor(1.5);
+        }
         m_view.setPage(page);
         QObject::connect(page, &QWebEnginePage::loadFinished, [this] { m_loaded = true; });
         m_view.resize(size);
@@ -74,8 +86,19 @@ int main(int argc, char *argv[])
     preparePageEngine();
     TApplication application(argc, argv);
     TApplication::setTitle(QStringLiteral("Velmora"));
+    // The reader's own settings neither count nor change.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    const bool night150 = argc > 1 && qstrcmp(argv[1], "night150") == 0;
     showMainWindowAtHome();
-    BareView bare(MainForm->WebBrowser_V11->size());
+    if (night150) {
+        auto *comfort = MainForm->findChild<ReadingComfort *>();
+        comfort->setNightView(true);
+        comfort->setTextSize(150);
+        QTest::qWait(500);
+        std::printf("main window in the night view at 150 %% text\n");
+    }
+    BareView bare(MainForm->WebBrowser_V11->size(), night150);
     bare.load("res://Velmora.exe/s0");
 
     constexpr int Rounds = 15;

@@ -2,9 +2,14 @@
 
 #include "DocumentScript.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -14,8 +19,48 @@ constexpr auto ArabicRun = u"font[face=\"Courier New\" i]";
 // spacing or padding; their middle cell carries the strip as background.
 constexpr auto BandRow = u"table[cellspacing=\"0\"][cellpadding=\"0\"] > tbody > tr";
 constexpr auto BandMiddle = u"td[background=\"middle_header_GIF\" i]";
+// The pages' colours of the translation and of the verse markers.
+constexpr auto TranslationRun = u"font[color=\"#000080\" i]";
+constexpr auto MarkerRun = u"font[color=\"#008000\" i]";
+constexpr auto StyleScriptName = u"velmora-page-style";
+// How long a change of text size waits for the page to remember its place.
+constexpr int ZoomAnswerMilliseconds = 300;
 
 } // namespace
+
+PageNightColours pageNightColours()
+{
+    return {QColor(0x1E, 0x1F, 0x22), QColor(0xE4, 0xE4, 0xE4), QColor(0xA8, 0xC7, 0xFA), QColor(0x8F, 0xD6, 0x94),
+            QColor(0x8A, 0xB4, 0xF8)};
+}
+
+QString pageNightStyleSheet()
+{
+    const PageNightColours colours = pageNightColours();
+    const QString middle = QString::fromUtf16(BandMiddle);
+    const QString band = QStringLiteral("table[cellspacing=\"0\"][cellpadding=\"0\"]");
+    QString sheet;
+    // The stored style sheet sets the ground and the text of the body, the
+    // paragraphs, the cells and the links; the pages colour the translation
+    // and the markers in their markup.
+    sheet += QStringLiteral("html, body { background-color: %1 !important; }").arg(colours.ground.name());
+    sheet += QStringLiteral("body, p, td, textarea { color: %1 !important; }").arg(colours.text.name());
+    sheet += QStringLiteral("textarea { background-color: %1 !important; }").arg(colours.ground.name());
+    sheet += QString::fromUtf16(TranslationRun)
+        + QStringLiteral(" { color: %1 !important; }").arg(colours.translation.name());
+    sheet += QString::fromUtf16(MarkerRun) + QStringLiteral(" { color: %1 !important; }").arg(colours.marker.name());
+    sheet += QStringLiteral("a { color: %1 !important; }").arg(colours.link.name());
+    sheet += QStringLiteral("hr { border-color: #4A4D53; color: #4A4D53; }");
+    // The bands keep their own look, their title dark on its strip, only
+    // dimmed as a whole; so are the pictures.
+    sheet += band + QStringLiteral(", img { filter: brightness(0.78); }");
+    sheet += band + QStringLiteral(" img { filter: none; }");
+    sheet += middle + QStringLiteral(" p { color: #000000 !important; }");
+    // The opening's calligraphy is dark ink on no ground of its own: on the
+    // night ground it is drawn light, in its own hue.
+    sheet += QStringLiteral("img[src=\"bism_gif\" i] { filter: invert(1) hue-rotate(180deg) brightness(0.9); }");
+    return sheet;
+}
 
 QString pageStyleSheet()
 {
@@ -75,7 +120,7 @@ QString pageStyleSheet()
 
 namespace {
 
-QString pageDisplayScript()
+QString pageDisplayScript(bool night)
 {
     // At document creation there is no element to hang a style element on
     // yet, but the document takes a style sheet of its own already, and the
@@ -86,10 +131,59 @@ QString pageDisplayScript()
     // hyphen ("TâHâ"). The title shows it as a hyphen, as the index does.
     // The parser's additions are looked at as they come, before anything of
     // them is drawn.
+    //
+    // The night view is a style sheet of its own, switched on from the start
+    // when the view is in it.
+    //
+    // A change of text size is a change of zoom, after which the page is
+    // laid out anew and told of it by a resize. Before each change the
+    // program has the page remember the verse at the top of the view (and
+    // how far into it the view starts); each resize that follows puts it
+    // back there. Anything the reader does in the page forgets it.
     return QStringLiteral(R"js((() => {
     const sheet = new CSSStyleSheet();
     sheet.replaceSync(%1);
-    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    const nightSheet = new CSSStyleSheet();
+    nightSheet.replaceSync(%3);
+    nightSheet.disabled = !%4;
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet, nightSheet];
+
+    let place = null;
+    let zoomsToFollow = 0;
+    const verseRows = () => Array.from(document.querySelectorAll('td > font'))
+        .filter(font => /^\[\d+:\d+\]$/.test(font.textContent.trim()))
+        .map(font => font.closest('tr'));
+    window.velmoraRememberPlace = () => {
+        zoomsToFollow += 1;
+        if (window.scrollY <= 0) {
+            place = {top: true};
+            return;
+        }
+        for (const row of verseRows()) {
+            const box = row.getBoundingClientRect();
+            if (box.bottom > 0) {
+                place = {row, into: box.height > 0 ? Math.max(0, -box.top) / box.height : 0};
+                return;
+            }
+        }
+        place = {scroll: window.scrollY / Math.max(1, document.documentElement.scrollHeight)};
+    };
+    window.velmoraSetNight = night => { nightSheet.disabled = !night; };
+    window.addEventListener('resize', () => {
+        if (zoomsToFollow <= 0 || !place)
+            return;
+        zoomsToFollow -= 1;
+        if (place.top) {
+            window.scrollTo(0, 0);
+        } else if (place.row) {
+            const box = place.row.getBoundingClientRect();
+            window.scrollBy(0, box.top + place.into * box.height);
+        } else {
+            window.scrollTo(0, place.scroll * document.documentElement.scrollHeight);
+        }
+    });
+    for (const reading of ['wheel', 'keydown', 'mousedown', 'touchstart'])
+        window.addEventListener(reading, () => { place = null; zoomsToFollow = 0; }, {capture: true, passive: true});
 
     const showHyphens = () => {
         for (const title of document.querySelectorAll(%2)) {
@@ -111,18 +205,52 @@ QString pageDisplayScript()
     document.addEventListener('DOMContentLoaded', () => { parsing.disconnect(); showHyphens(); }, {once: true});
 })())js")
         .arg(TDocumentScript::literal(pageStyleSheet()),
-             TDocumentScript::literal(QString::fromUtf16(BandMiddle) + QStringLiteral(" b")));
+             TDocumentScript::literal(QString::fromUtf16(BandMiddle) + QStringLiteral(" b")),
+             TDocumentScript::literal(pageNightStyleSheet()), night ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void insertStyleScript(QWebEnginePage *page, bool night)
+{
+    for (const QWebEngineScript &old : page->scripts().find(QString::fromUtf16(StyleScriptName)))
+        page->scripts().remove(old);
+    QWebEngineScript script;
+    script.setName(QString::fromUtf16(StyleScriptName));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(pageDisplayScript(night));
+    page->scripts().insert(script);
 }
 
 } // namespace
 
 void addPageStyle(QWebEnginePage *page)
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("velmora-page-style"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(pageDisplayScript());
-    page->scripts().insert(script);
+    insertStyleScript(page, false);
+}
+
+void setPageNightView(QWebEnginePage *page, bool night)
+{
+    insertStyleScript(page, night);
+    // No white between one page and the next.
+    page->setBackgroundColor(night ? pageNightColours().ground : QColor(Qt::white));
+    page->runJavaScript(QStringLiteral("window.velmoraSetNight && window.velmoraSetNight(%1)")
+                            .arg(night ? QStringLiteral("true") : QStringLiteral("false")),
+                        QWebEngineScript::ApplicationWorld);
+}
+
+void setPageTextSize(QWebEnginePage *page, int percent)
+{
+    const double factor = percent / 100.0;
+    // The place is remembered before the zoom reaches the page; should the
+    // page not answer (it is being replaced), the zoom comes all the same.
+    auto applied = std::make_shared<bool>(false);
+    const auto apply = [page = QPointer<QWebEnginePage>(page), factor, applied] {
+        if (page && !*applied)
+            page->setZoomFactor(factor);
+        *applied = true;
+    };
+    page->runJavaScript(QStringLiteral("window.velmoraRememberPlace && window.velmoraRememberPlace()"),
+                        QWebEngineScript::ApplicationWorld, [apply](const QVariant &) { apply(); });
+    QTimer::singleShot(ZoomAnswerMilliseconds, page, apply);
 }

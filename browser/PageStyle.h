@@ -20,6 +20,13 @@
 // usual density each is shown from its drawing at twice the size (NAME@2x),
 // in the same room, rather than enlarged.
 
+//
+// The night view darkens every page: a dark ground, light text, the
+// translation and the verse markers in light colours of their own, links
+// that read on the ground, and the pictures dimmed. A change of text size
+// keeps the verse at the top of the view at the top.
+
+#include <QColor>
 #include <QString>
 
 class QWebEnginePage;
@@ -27,6 +34,29 @@ class QWebEnginePage;
 // The style sheet the page view adds.
 QString pageStyleSheet();
 
-// Adds the style sheet to every document page loads from now on, before the
-// page is first drawn, and shows the band title's soft hyphens as hyphens.
+// What the night view adds to it, while it is on.
+QString pageNightStyleSheet();
+
+// The night view's colours, for the page and for whoever measures them.
+struct PageNightColours {
+    QColor ground;
+    QColor text;
+    QColor translation;
+    QColor marker;
+    QColor link;
+};
+PageNightColours pageNightColours();
+
+// Adds the style sheets to every document page loads from now on, before
+// the page is first drawn, and shows the band title's soft hyphens as
+// hyphens. Pages start in the day view at their stored size.
 void addPageStyle(QWebEnginePage *page);
+
+// Turns the night view of page on or off: the document shown now changes at
+// once, and every document after it starts that way.
+void setPageNightView(QWebEnginePage *page, bool night);
+
+// Shows page's documents at percent of their size (see
+// QWebEnginePage::setZoomFactor), keeping the verse at the top of the view
+// at the top.
+void setPageTextSize(QWebEnginePage *page, int percent);

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "DisplayText.h"
 #include "ErrorReport.h"
+#include "ReadingAppearance.h"
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "WindowPlacement.h"
@@ -29,6 +30,7 @@ void TInformationDlg::LoadInformation(const QString &Name, const QString &Number
     const QByteArray introduction = ResourceStore::load(ResourceStore::RT_HTML, "i" + Cp1252::fromUnicodeLossy(Number));
     loadRichText(*RichEdit1->document(), std::string_view(introduction.constData(), std::size_t(introduction.size())));
     // Every introduction is read from its start.
+    adaptReadingDocument(*RichEdit1->document());
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 

@@ -4,6 +4,7 @@
 #include "DisplayText.h"
 #include "ErrorReport.h"
 #include "FrameInterval.h"
+#include "ReadingAppearance.h"
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "Trim.h"
@@ -381,6 +382,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
     const std::string document = verseDocument(text, searchPattern().value_or(std::string()));
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
+    adaptReadingDocument(*ViewVerseDlg->VerseEdit->document());
     ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
     ViewVerseDlg->exec();
 }

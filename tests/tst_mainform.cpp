@@ -9,6 +9,7 @@
 #include "CustomDoc.h"
 #include "Main.h"
 #include "MainWindowProbe.h"
+#include "ReadingComfort.h"
 #include "MessageBoxProbe.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
@@ -312,11 +313,20 @@ void TestMainForm::layoutAsStored()
     QStringList viewItems;
     for (QAction *item : MainForm->MainView->actions())
         viewItems.append(item->isSeparator() ? QString("-") : item->text());
-    QCOMPARE(viewItems, QStringList({"&Toolbar", "&Chapters Index", "-", "&Chapter Information"}));
+    // The stored items come first; the text size and night view items
+    // follow them (tst_readingcomfort).
+    QCOMPARE(viewItems.mid(0, 5), QStringList({"&Toolbar", "&Chapters Index", "-", "&Chapter Information", "-"}));
     QVERIFY(MainForm->MainToolbar->isChecked());
     QVERIFY(MainForm->MainChapters->isChecked());
-    for (QAction *item : MainForm->findChildren<QAction *>())
-        QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+    // The stored layout's items take no key of their own (the text size
+    // items, which the layout does not hold, take theirs).
+    const QList<QAction *> textSizeItems{MainForm->findChild<ReadingComfort *>()->largerTextItem(),
+                                         MainForm->findChild<ReadingComfort *>()->smallerTextItem(),
+                                         MainForm->findChild<ReadingComfort *>()->actualSizeItem()};
+    for (QAction *item : MainForm->findChildren<QAction *>()) {
+        if (!textSizeItems.contains(item))
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+    }
 }
 
 void TestMainForm::windowIconAtEverySize_data()

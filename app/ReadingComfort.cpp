@@ -1,0 +1,169 @@
+#include "ReadingComfort.h"
+
+#include "AtomicFile.h"
+#include "DesktopAppearance.h"
+#include "ExplorerButton.h"
+#include "Main.h"
+#include "PageStyle.h"
+#include "ReadingAppearance.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int StatusMilliseconds = 3000;
+// The toolbar captions' olive does not read on the night ground; this one
+// does, at the same hue.
+const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
+
+void reportLine(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+} // namespace
+
+ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
+    : QObject(&window)
+    , m_window(window)
+    , m_file(std::move(file))
+{
+    const ReadingSettingsRead read = m_file.read();
+    m_settings = read.settings;
+    if (!read.problems.isEmpty())
+        reportLine(settingsProblemLine(m_file.fileName(), read.problems));
+
+    // After the View menu's own items, in the order they show.
+    QMenu *view = window.MainView;
+    view->addSeparator();
+    m_larger = view->addAction(QStringLiteral("&Larger Text"));
+    m_larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    m_smaller = view->addAction(QStringLiteral("&Smaller Text"));
+    m_smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    m_actual = view->addAction(QStringLiteral("&Actual Size"));
+    m_actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    m_night = view->addAction(QStringLiteral("&Night View"));
+    m_night->setCheckable(true);
+    for (QAction *item : {m_larger, m_smaller, m_actual})
+        item->setShortcutContext(Qt::WindowShortcut);
+    connect(m_larger, &QAction::triggered, this, [this] { stepTextSize(+1); });
+    connect(m_smaller, &QAction::triggered, this, [this] { stepTextSize(-1); });
+    connect(m_actual, &QAction::triggered, this, [this] { setTextSize(DefaultTextSize); });
+    connect(m_night, &QAction::triggered, this, [this](bool checked) { setNightView(checked); });
+
+    // Ctrl with the wheel reaches the page view's inner widget first.
+    qApp->installEventFilter(this);
+
+    setPageTextSize(window.WebBrowser_V11->page(), m_settings.textSize);
+    showNight(isNight());
+    if (!m_settings.nightView) {
+        askDesktopPrefersDark(this, [this](std::optional<bool> prefersDark) {
+            if (prefersDark)
+                followDesktop(*prefersDark);
+        });
+    }
+}
+
+bool ReadingComfort::isNight() const
+{
+    return m_settings.nightView.value_or(m_desktopNight);
+}
+
+void ReadingComfort::stepTextSize(int direction)
+{
+    setTextSize(steppedTextSize(m_settings.textSize, direction));
+}
+
+void ReadingComfort::setTextSize(int percent)
+{
+    m_window.StatusBar1->showMessage(QStringLiteral("Text size %1 %").arg(percent), StatusMilliseconds);
+    if (percent == m_settings.textSize)
+        return;
+    m_settings.textSize = percent;
+    setPageTextSize(m_window.WebBrowser_V11->page(), percent);
+    setReadingAppearance({percent, isNight()});
+    save();
+}
+
+void ReadingComfort::setNightView(bool night)
+{
+    m_settings.nightView = night;
+    showNight(night);
+    save();
+}
+
+void ReadingComfort::followDesktop(bool prefersDark)
+{
+    // The reader's own choice, once made, stands.
+    if (m_settings.nightView)
+        return;
+    m_desktopNight = prefersDark;
+    showNight(prefersDark);
+}
+
+void ReadingComfort::showNight(bool night)
+{
+    m_night->setChecked(night);
+    setReadingAppearance({m_settings.textSize, night});
+    setPageNightView(m_window.WebBrowser_V11->page(), night);
+
+    // The controls whose colours the window sets itself.
+    for (TExplorerButton *button : m_window.findChildren<TExplorerButton *>()) {
+        if (!m_dayCaptionColours.contains(button))
+            m_dayCaptionColours.insert(button, button->captionColor());
+        button->setCaptionColor(night ? NightCaptionColour : m_dayCaptionColours.value(button));
+    }
+    // The index keeps its selection's colours when it loses the focus.
+    QPalette listColours = m_window.ListView1->palette();
+    const QPalette base = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        listColours.setColor(QPalette::Active, role, base.color(QPalette::Active, role));
+        listColours.setColor(QPalette::Inactive, role, base.color(QPalette::Active, role));
+    }
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::WindowText}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            listColours.setColor(group, role, base.color(group, role));
+    }
+    m_window.ListView1->setPalette(listColours);
+}
+
+void ReadingComfort::save()
+{
+    try {
+        m_file.write(m_settings);
+    } catch (const EFileWriteError &failure) {
+        // Once a run: the setting holds for this run all the same.
+        if (!m_saveFailureReported)
+            reportLine(QStringLiteral("velmora: the settings cannot be kept in %1: %2")
+                           .arg(m_file.fileName(), failure.reason()));
+        m_saveFailureReported = true;
+    }
+}
+
+bool ReadingComfort::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget
+        || (widget != m_window.WebBrowser_V11 && !m_window.WebBrowser_V11->isAncestorOf(widget)))
+        return false;
+    // One step a notch.
+    m_wheelTurn += wheel->angleDelta().y();
+    while (m_wheelTurn >= QWheelEvent::DefaultDeltasPerStep) {
+        m_wheelTurn -= QWheelEvent::DefaultDeltasPerStep;
+        stepTextSize(+1);
+    }
+    while (m_wheelTurn <= -QWheelEvent::DefaultDeltasPerStep) {
+        m_wheelTurn += QWheelEvent::DefaultDeltasPerStep;
+        stepTextSize(-1);
+    }
+    return true;
+}

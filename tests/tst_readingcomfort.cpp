@@ -1,0 +1,521 @@
+// Text size and night view in the main window: the View menu's items and
+// their keys, the wheel, the place kept, the colours as the page engine
+// draws them, the settings kept, and the desktop's preference followed.
+
+#include "Application.h"
+#include "MainWindowProbe.h"
+#include "PageEngine.h"
+#include "ReadingAppearance.h"
+#include "ReadingComfort.h"
+#include "ReadingSettings.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// WCAG 2's contrast, worked out here from its definition.
+double luminanceOf(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrastOf(const QColor &a, const QColor &b)
+{
+    const double la = luminanceOf(a);
+    const double lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// "rgb(1, 2, 3)" as the page engine gives a computed colour.
+QColor cssColour(const QString &text)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\))")).match(text);
+    if (!match.hasMatch())
+        return {};
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                  match.captured(4).isEmpty() ? 255 : int(match.captured(4).toDouble() * 255));
+}
+
+ReadingComfort *comfort()
+{
+    return MainForm->findChild<ReadingComfort *>();
+}
+
+QWebEnginePage *page()
+{
+    return MainForm->WebBrowser_V11->page();
+}
+
+void showChapter(int chapter)
+{
+    MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(chapter));
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+}
+
+// The marker of the first verse row the view shows any of.
+QString topVerse()
+{
+    return evaluateInPage(page(), QStringLiteral(R"((() => {
+        for (const font of document.querySelectorAll('td > font')) {
+            if (!/^\[\d+:\d+\]$/.test(font.textContent.trim()))
+                continue;
+            if (font.closest('tr').getBoundingClientRect().bottom > 1)
+                return font.textContent.trim();
+        }
+        return '';
+    })())"))
+        .toString();
+}
+
+// Whether the page is laid out at the view's zoom: the engine's own
+// measure of a CSS pixel.
+bool laidOutAtZoom()
+{
+    return std::abs(evaluateInPage(page(), "window.devicePixelRatio").toDouble() - page()->zoomFactor()) < 0.001;
+}
+
+// The desktop portal's appearance setting, as a desktop would answer it.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    uint scheme = 0;
+
+public slots:
+    QDBusVariant Read(const QString &nameSpace, const QString &key)
+    {
+        if (nameSpace == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme"))
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme)));
+        return QDBusVariant(QVariant(0u));
+    }
+};
+
+} // namespace
+
+class TestReadingComfort : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void savedSettingsShownAtStart();
+    void viewMenuGainsItemsAfterItsOwn();
+    void keysChangeTextSizeWhereverTheFocusIs_data();
+    void keysChangeTextSizeWhereverTheFocusIs();
+    void ctrlWheelOverPageChangesTextSize();
+    void verseAtTopStaysAtTop();
+    void nightViewReadsWell();
+    void nightViewDarkensTheWindows();
+    void changesAreKeptAtOnce();
+    void copyKeepsMarkerArabicAndTranslation();
+    void damagedOrUnwritableSettingsSayOneLine_data();
+    void damagedOrUnwritableSettingsSayOneLine();
+    void desktopPreferenceDecidesUntilReaderChooses_data();
+    void desktopPreferenceDecidesUntilReaderChooses();
+
+private:
+    QTemporaryDir m_config;
+    QString m_settingsFile;
+};
+
+void TestReadingComfort::initTestCase()
+{
+    // The settings of this run, in a folder of its own; saved before the
+    // window is made, as a previous run would have left them.
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    m_settingsFile = ReadingSettingsFile::defaultFileName();
+    QVERIFY(m_settingsFile.startsWith(m_config.path()));
+    QDir().mkpath(QFileInfo(m_settingsFile).absolutePath());
+    QFile file(m_settingsFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Reading]\nTextSize=125\nNightView=true\n");
+    file.close();
+
+    createWindows();
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    QTRY_COMPARE_WITH_TIMEOUT(selectedRow(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    QVERIFY(comfort());
+}
+
+void TestReadingComfort::init()
+{
+    if (QTest::currentTestFunction() == QByteArray("savedSettingsShownAtStart"))
+        return;
+    comfort()->setTextSize(100);
+    comfort()->setNightView(false);
+    QTRY_COMPARE(page()->zoomFactor(), 1.0);
+}
+
+void TestReadingComfort::savedSettingsShownAtStart()
+{
+    QCOMPARE(comfort()->settings().textSize, 125);
+    QCOMPARE(page()->zoomFactor(), 1.25);
+    QVERIFY(comfort()->nightViewItem()->isChecked());
+    QVERIFY(readingAppearance().night);
+    QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
+                 QColor(0x1E, 0x1F, 0x22));
+}
+
+void TestReadingComfort::viewMenuGainsItemsAfterItsOwn()
+{
+    QStringList captions;
+    QStringList keys;
+    for (QAction *item : MainForm->MainView->actions()) {
+        captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        keys << item->shortcut().toString(QKeySequence::PortableText);
+    }
+    QCOMPARE(captions,
+             (QStringList{"&Toolbar", "&Chapters Index", "-", "&Chapter Information", "-", "&Larger Text",
+                          "&Smaller Text", "&Actual Size", "-", "&Night View"}));
+    QCOMPARE(keys.mid(5), (QStringList{"Ctrl++", "Ctrl+-", "Ctrl+0", "", ""}));
+    QVERIFY(comfort()->nightViewItem()->isCheckable());
+    // The other menus keep theirs.
+    QStringList menus;
+    for (QAction *menu : MainForm->menuBar()->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"&File", "&View", "&Options", "&Help"}));
+    QCOMPARE(MainForm->MainOption->actions().size(), 1);
+}
+
+void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("index") << "index";
+    QTest::newRow("page") << "page";
+    QTest::newRow("toolbar button") << "button";
+}
+
+void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs()
+{
+    QFETCH(QString, focus);
+    QWidget *target = focus == "index" ? static_cast<QWidget *>(MainForm->ListView1)
+        : focus == "page"              ? MainForm->WebBrowser_V11->focusProxy()
+                                       : static_cast<QWidget *>(MainForm->SearchBtn);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+
+    struct Step {
+        QKeyCombination key;
+        double zoom;
+        const char *status;
+    };
+    const Step steps[] = {
+        {Qt::CTRL | Qt::Key_Plus, 1.1, "Text size 110 %"},  {Qt::CTRL | Qt::Key_Equal, 1.25, "Text size 125 %"},
+        {Qt::CTRL | Qt::Key_Minus, 1.1, "Text size 110 %"}, {Qt::CTRL | Qt::Key_Minus, 1.0, "Text size 100 %"},
+        {Qt::CTRL | Qt::Key_Minus, 0.9, "Text size 90 %"},  {Qt::CTRL | Qt::Key_0, 1.0, "Text size 100 %"}};
+    for (const Step &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key.key(), step.key.keyboardModifiers());
+        QTRY_COMPARE(page()->zoomFactor(), step.zoom);
+        QCOMPARE(MainForm->StatusBar1->currentMessage(), QString::fromLatin1(step.status));
+    }
+    // The keys leave the focus where it was.
+    QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void TestReadingComfort::ctrlWheelOverPageChangesTextSize()
+{
+    QWidget *view = MainForm->WebBrowser_V11->focusProxy();
+    const auto turn = [view](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    };
+    turn(120, Qt::ControlModifier);
+    QTRY_COMPARE(page()->zoomFactor(), 1.1);
+    turn(240, Qt::ControlModifier);
+    QTRY_COMPARE(page()->zoomFactor(), 1.5);
+    turn(-120, Qt::ControlModifier);
+    QTRY_COMPARE(page()->zoomFactor(), 1.25);
+    QCOMPARE(comfort()->settings().textSize, 125);
+    // Without Ctrl the wheel scrolls, and the size stays.
+    turn(-120, Qt::NoModifier);
+    QTest::qWait(100);
+    QCOMPARE(page()->zoomFactor(), 1.25);
+}
+
+void TestReadingComfort::verseAtTopStaysAtTop()
+{
+    showChapter(2);
+    MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
+    QTRY_COMPARE(topVerse(), QString("[2:255]"));
+    for (int step : {+1, +1, +1, -1, -1}) {
+        const double before = page()->zoomFactor();
+        comfort()->stepTextSize(step);
+        QTRY_VERIFY(page()->zoomFactor() != before);
+        // Once the page is laid out at the new size.
+        QTRY_VERIFY(laidOutAtZoom());
+        QTRY_COMPARE(topVerse(), QString("[2:255]"));
+    }
+    // At the top of a page, the page stays at its top, header and all.
+    showChapter(3);
+    comfort()->stepTextSize(+1);
+    QTRY_VERIFY(laidOutAtZoom());
+    QCOMPARE(evaluateInPage(page(), "window.scrollY").toInt(), 0);
+}
+
+void TestReadingComfort::nightViewReadsWell()
+{
+    showChapter(2);
+    comfort()->nightViewItem()->trigger();
+    QVERIFY(comfort()->settings().nightView.value_or(false));
+    // The colours the engine draws with, each on the ground behind it.
+    const QString colours = QStringLiteral(R"((() => {
+        const ground = element => {
+            for (let e = element; e; e = e.parentElement) {
+                const c = getComputedStyle(e).backgroundColor;
+                if (c !== 'rgba(0, 0, 0, 0)' && c !== 'transparent')
+                    return c;
+            }
+            return getComputedStyle(document.documentElement).backgroundColor;
+        };
+        const pick = selector => {
+            const e = document.querySelector(selector);
+            return [getComputedStyle(e).color, ground(e)].join(';');
+        };
+        return [pick('font[face="Courier New"]'), pick('font[color="#000080"]'), pick('font[color="#008000"]')].join('|');
+    })())");
+    QString answer;
+    // Once the night sheet is on, the Arabic is no longer black.
+    QTRY_VERIFY(!(answer = evaluateInPage(page(), colours).toString()).startsWith("rgb(0, 0, 0)"));
+    const QStringList pairs = answer.split(u'|');
+    const QStringList names{"Arabic", "translation", "marker"};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList pair = pairs.at(i).split(u';');
+        const QColor text = cssColour(pair.at(0));
+        const QColor ground = cssColour(pair.at(1));
+        QVERIFY2(text.isValid() && ground.isValid(), qPrintable(pairs.at(i)));
+        QVERIFY2(luminanceOf(ground) < 0.05, qPrintable(names.at(i) + ": " + pairs.at(i)));
+        QVERIFY2(
+            contrastOf(text, ground) >= 4.5,
+            qPrintable(QStringLiteral("%1: %2 gives %3").arg(names.at(i), pairs.at(i)).arg(contrastOf(text, ground))));
+    }
+    // Back in the day view, the stored colours.
+    comfort()->nightViewItem()->trigger();
+    QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
+                 QColor(Qt::white));
+    QCOMPARE(
+        cssColour(evaluateInPage(page(), "getComputedStyle(document.querySelector('font[color=\"#008000\"]')).color")
+                      .toString()),
+        QColor(0x00, 0x80, 0x00));
+}
+
+void TestReadingComfort::nightViewDarkensTheWindows()
+{
+    const auto groundOf = [](QWidget *widget) {
+        QCoreApplication::processEvents();
+        const QImage drawn = widget->grab().toImage();
+        // The widget's ground is the colour most of it is drawn in.
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); y += 2) {
+            for (int x = 0; x < drawn.width(); x += 2)
+                ++counts[drawn.pixel(x, y)];
+        }
+        QRgb most = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+            if (count.value() > counts.value(most))
+                most = count.key();
+        }
+        return QColor::fromRgb(most);
+    };
+    QWidget *index = MainForm->ListView1->viewport();
+    const QColor dayGround = groundOf(index);
+    QVERIFY2(luminanceOf(dayGround) > 0.5, qPrintable(dayGround.name()));
+
+    comfort()->setNightView(true);
+    const QColor nightGround = groundOf(index);
+    QVERIFY2(luminanceOf(nightGround) < 0.05, qPrintable(nightGround.name()));
+    // The index's names read on it.
+    const QColor nameColour = MainForm->ListView1->palette().color(QPalette::Text);
+    QVERIFY(contrastOf(nameColour, nightGround) >= 4.5);
+    // So do the toolbar's captions.
+    QVERIFY(contrastOf(MainForm->HomeBtn->captionColor(), MainForm->HomeBtn->palette().color(QPalette::Button)) >= 4.5);
+
+    // The verse viewer's text, made in the night view.
+    QTextDocument verse;
+    verse.setHtml("<span style=\"color:#000080\">In the name</span> <span style=\"color:#ff0000\">Allah</span>");
+    adaptReadingDocument(verse);
+    const QTextCharFormat plain = verse.begin().begin().fragment().charFormat();
+    QVERIFY(contrastOf(plain.foreground().color(), nightPalette().color(QPalette::Base)) >= 4.5);
+
+    comfort()->setNightView(false);
+    QCOMPARE(groundOf(index), dayGround);
+}
+
+void TestReadingComfort::changesAreKeptAtOnce()
+{
+    const auto saved = [this] { return ReadingSettingsFile(m_settingsFile).read().settings; };
+    comfort()->stepTextSize(+1);
+    QCOMPARE(saved().textSize, 110);
+    comfort()->setNightView(true);
+    QCOMPARE(saved().nightView, std::optional<bool>(true));
+    comfort()->setTextSize(100);
+    comfort()->setNightView(false);
+    QCOMPARE(saved().textSize, 100);
+    QCOMPARE(saved().nightView, std::optional<bool>(false));
+}
+
+void TestReadingComfort::copyKeepsMarkerArabicAndTranslation()
+{
+    showChapter(2);
+    // The reader's selection over one verse's row, marker to translation.
+    QVERIFY(evaluateInPage(page(), R"((() => {
+        const marker = Array.from(document.querySelectorAll('td > font')).find(f => f.textContent.trim() === '[2:2]');
+        const row = marker.closest('tr');
+        getSelection().selectAllChildren(row);
+        return getSelection().toString().length > 0;
+    })())")
+                .toBool());
+    QApplication::clipboard()->clear();
+    page()->triggerAction(QWebEnginePage::Copy);
+    QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
+    const QString copied = QApplication::clipboard()->text();
+    const qsizetype marker = copied.indexOf("[2:2]");
+    const qsizetype arabic = copied.indexOf(QString::fromUtf8("ذَٰلِكَ"));
+    const qsizetype english = copied.indexOf("This is the Book about which there is no doubt");
+    QVERIFY2(marker >= 0 && arabic > marker && english > arabic, qPrintable(copied));
+}
+
+void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("said");
+    QByteArray random;
+    for (int i = 0; i < 400; ++i)
+        random.append(char((i * 97 + 3) % 256));
+    QTest::newRow("random bytes") << random << true << "is damaged (it is not a settings file)";
+    QTest::newRow("out of range") << QByteArray("[Reading]\nTextSize=1000\n") << true << "TextSize 1000";
+    QTest::newRow("folder that cannot be written") << QByteArray() << false << "cannot be kept";
+}
+
+void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, writable);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QString name = folder.filePath(QStringLiteral("velmora.conf"));
+    if (writable) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    } else {
+        // A file stands where the settings' folder would be made.
+        QFile blocker(folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        name = blocker.fileName() + QStringLiteral("/velmora/velmora.conf");
+    }
+
+    // What the program says on stderr while it starts and while the reader
+    // changes both settings twice.
+    QTemporaryFile captured;
+    QVERIFY(captured.open());
+    std::fflush(stderr);
+    const int standardError = ::dup(2);
+    ::dup2(captured.handle(), 2);
+    {
+        TMainForm window;
+        ReadingComfort started(window, ReadingSettingsFile(name));
+        // The program goes on with the defaults.
+        QCOMPARE(started.settings().textSize, 100);
+        started.stepTextSize(+1);
+        started.setNightView(true);
+        started.stepTextSize(+1);
+        started.setNightView(false);
+        QCOMPARE(started.settings().textSize, 125);
+        std::fflush(stderr);
+    }
+    ::dup2(standardError, 2);
+    ::close(standardError);
+    captured.seek(0);
+    const QStringList lines =
+        QString::fromLocal8Bit(captured.readAll()).split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("velmora:"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
+    QVERIFY(lines.first().contains(QDir::toNativeSeparators(name)));
+    // A damaged file was replaced by the changes; the reader's last choice
+    // is what it holds.
+    if (writable)
+        QCOMPARE(ReadingSettingsFile(name).read().settings.textSize, 125);
+    comfort()->setNightView(false);
+}
+
+void TestReadingComfort::desktopPreferenceDecidesUntilReaderChooses_data()
+{
+    QTest::addColumn<uint>("scheme");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("night");
+    QTest::newRow("desktop prefers dark, nothing chosen") << 1u << QByteArray("[Reading]\nTextSize=100\n") << true;
+    QTest::newRow("desktop prefers light, nothing chosen") << 2u << QByteArray("[Reading]\nTextSize=100\n") << false;
+    QTest::newRow("desktop states nothing") << 0u << QByteArray("") << false;
+    QTest::newRow("reader chose day, desktop dark")
+        << 1u << QByteArray("[Reading]\nTextSize=100\nNightView=false\n") << false;
+}
+
+void TestReadingComfort::desktopPreferenceDecidesUntilReaderChooses()
+{
+    QFETCH(uint, scheme);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, night);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.isConnected());
+    FakePortal portal;
+    portal.scheme = scheme;
+    QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                               QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("velmora.conf"));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+    // A second window, as a new start would make it.
+    TMainForm window;
+    auto *started = new ReadingComfort(window, ReadingSettingsFile(name));
+    QTest::qWait(0);
+    QTRY_COMPARE_WITH_TIMEOUT(started->isNight(), night, 2000);
+    // Nothing is saved for the desktop's choice: it decides again next time.
+    QCOMPARE(ReadingSettingsFile(name).read().settings.nightView.has_value(), saved.contains("NightView"));
+
+    bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    delete started;
+    // The main window's own view is left as the reader set it.
+    comfort()->setNightView(false);
+}
+
+int main(int argc, char *argv[])
+{
+    preparePageEngine();
+    TApplication application(argc, argv);
+    TApplication::setTitle(QStringLiteral("Velmora"));
+    TestReadingComfort test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_readingcomfort.moc"

@@ -1,0 +1,151 @@
+#include "ReadingAppearance.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+ReadingAppearance &current()
+{
+    static ReadingAppearance appearance;
+    return appearance;
+}
+
+// The palette to go back to from the night view.
+std::optional<QPalette> &dayPalette()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
+double channelLuminance(double value)
+{
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channelLuminance(rgb.redF()) + 0.7152 * channelLuminance(rgb.greenF())
+        + 0.0722 * channelLuminance(rgb.blueF());
+}
+
+// A colour of a document, as it reads on the night ground: its hue kept,
+// light enough to read.
+QColor nightTextColour(const QColor &colour)
+{
+    const QColor hsl = colour.toHsl();
+    if (hsl.lightness() >= 170)
+        return colour;
+    // Grey and black text becomes the palette's text; a colour stays a
+    // colour, lightened.
+    if (hsl.hslSaturation() < 40)
+        return nightPalette().color(QPalette::Text);
+    return QColor::fromHsl(hsl.hslHue(), std::max(hsl.hslSaturation(), 160), 200);
+}
+
+} // namespace
+
+const ReadingAppearance &readingAppearance()
+{
+    return current();
+}
+
+void setReadingAppearance(const ReadingAppearance &appearance)
+{
+    const bool nightChanges = appearance.night != current().night;
+    current() = appearance;
+    if (!nightChanges || !qApp)
+        return;
+    if (appearance.night) {
+        if (!dayPalette())
+            dayPalette() = QApplication::palette();
+        QApplication::setPalette(nightPalette());
+    } else if (dayPalette()) {
+        QApplication::setPalette(*dayPalette());
+    }
+}
+
+QPalette nightPalette()
+{
+    const QColor ground(0x1E, 0x1F, 0x22);
+    const QColor window(0x2B, 0x2D, 0x31);
+    const QColor button(0x36, 0x38, 0x3D);
+    const QColor text(0xE4, 0xE4, 0xE4);
+    const QColor dimText(0x8C, 0x8E, 0x93);
+    QPalette palette(button, window);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, disabled ? dimText : text);
+        palette.setColor(group, QPalette::Base, ground);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, disabled ? dimText : text);
+        palette.setColor(group, QPalette::PlaceholderText, dimText);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, disabled ? dimText : text);
+        palette.setColor(group, QPalette::BrightText, Qt::white);
+        palette.setColor(group, QPalette::Light, QColor(0x4A, 0x4D, 0x53));
+        palette.setColor(group, QPalette::Midlight, QColor(0x40, 0x42, 0x47));
+        palette.setColor(group, QPalette::Mid, QColor(0x26, 0x27, 0x2A));
+        palette.setColor(group, QPalette::Dark, QColor(0x18, 0x19, 0x1B));
+        palette.setColor(group, QPalette::Shadow, QColor(0x0C, 0x0C, 0x0D));
+        palette.setColor(group, QPalette::Highlight, disabled ? button : QColor(0x2F, 0x5F, 0xA8));
+        palette.setColor(group, QPalette::HighlightedText, disabled ? dimText : Qt::white);
+        palette.setColor(group, QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+        palette.setColor(group, QPalette::LinkVisited, QColor(0xC5, 0x8A, 0xF9));
+        palette.setColor(group, QPalette::ToolTipBase, window);
+        palette.setColor(group, QPalette::ToolTipText, text);
+    }
+    return palette;
+}
+
+double contrastRatio(const QColor &first, const QColor &second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+void adaptReadingDocument(QTextDocument &document)
+{
+    const ReadingAppearance &appearance = current();
+    if (appearance.textSize == 100 && !appearance.night)
+        return;
+    const double scale = appearance.textSize / 100.0;
+    // The pieces are gathered first: a new format merges and splits them.
+    struct Piece {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (piece.isValid())
+                pieces.push_back({piece.position(), piece.length(), piece.charFormat()});
+        }
+    }
+    const double defaultPoints = document.defaultFont().pointSizeF();
+    for (Piece &piece : pieces) {
+        QTextCharFormat &format = piece.format;
+        if (scale != 1.0) {
+            const double points = format.fontPointSize() > 0 ? format.fontPointSize() : defaultPoints;
+            if (points > 0)
+                format.setFontPointSize(points * scale);
+        }
+        if (appearance.night && format.hasProperty(QTextFormat::ForegroundBrush))
+            format.setForeground(nightTextColour(format.foreground().color()));
+        QTextCursor cursor(&document);
+        cursor.setPosition(piece.position);
+        cursor.setPosition(piece.position + piece.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+    }
+}
