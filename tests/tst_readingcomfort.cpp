@@ -124,6 +124,7 @@ private slots:
     void verseAtTopStaysAtTop();
     void nightViewReadsWell();
     void nightViewDarkensTheWindows();
+    void introductionFollowsTextSize();
     void changesAreKeptAtOnce();
     void copyKeepsMarkerArabicAndTranslation();
     void damagedOrUnwritableSettingsSayOneLine_data();
@@ -362,6 +363,25 @@ void TestReadingComfort::nightViewDarkensTheWindows()
 
     comfort()->setNightView(false);
     QCOMPARE(groundOf(index), dayGround);
+}
+
+void TestReadingComfort::introductionFollowsTextSize()
+{
+    // The size of the introduction's first text as the dialog holds it.
+    const auto firstSize = [] {
+        InformationDlg->LoadInformation(QStringLiteral("Al-Fâtihah"), QStringLiteral("1"));
+        for (QTextBlock block = InformationDlg->RichEdit1->document()->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().trimmed().isEmpty())
+                return block.begin().fragment().charFormat().fontPointSize();
+        }
+        return 0.0;
+    };
+    const double actual = firstSize();
+    QVERIFY(actual > 0);
+    comfort()->setTextSize(200);
+    QCOMPARE(firstSize(), 2 * actual);
+    comfort()->setTextSize(75);
+    QCOMPARE(firstSize(), 0.75 * actual);
 }
 
 void TestReadingComfort::changesAreKeptAtOnce()
