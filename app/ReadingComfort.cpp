@@ -126,11 +126,10 @@ void ReadingComfort::showNight(bool night)
         listColours.setColor(QPalette::Active, role, base.color(QPalette::Active, role));
         listColours.setColor(QPalette::Inactive, role, base.color(QPalette::Active, role));
     }
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::WindowText}) {
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            listColours.setColor(group, role, base.color(group, role));
-    }
     m_window.ListView1->setPalette(listColours);
+    // Every other colour a layout set on its text, in the main window and
+    // the dialogs it owns.
+    adaptWidgetTextColours(m_window, night, {&TExplorerButton::staticMetaObject});
 }
 
 void ReadingComfort::save()

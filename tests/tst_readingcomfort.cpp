@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusVariant>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -361,8 +363,31 @@ void TestReadingComfort::nightViewDarkensTheWindows()
     const QTextCharFormat plain = verse.begin().begin().fragment().charFormat();
     QVERIFY(contrastOf(plain.foreground().color(), nightPalette().color(QPalette::Base)) >= 4.5);
 
+    // Text colours the dialogs' layouts set (the about box's black and
+    // maroon title, its grey notes) read on the night ground, and come back
+    // as stored by day.
+    const QList<QWidget *> aboutParts = AboutDlg->findChildren<QWidget *>();
+    const QColor dayTitle = AboutDlg->Label2->palette().color(QPalette::WindowText);
+    int textParts = 0;
+    for (QWidget *part : aboutParts) {
+        // The labels' text on the window, the credits' text on their field,
+        // as drawn: the credits are a disabled field, in its disabled colours.
+        const bool label = qobject_cast<QLabel *>(part) && !qobject_cast<QLabel *>(part)->text().isEmpty();
+        const bool field = qobject_cast<QPlainTextEdit *>(part);
+        if (!label && !field)
+            continue;
+        ++textParts;
+        const QPalette::ColorGroup group = part->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        const QColor text = part->palette().color(group, label ? QPalette::WindowText : QPalette::Text);
+        const QColor ground = part->palette().color(group, label ? QPalette::Window : QPalette::Base);
+        QVERIFY2(contrastOf(text, ground) >= 4.5, qPrintable(part->objectName()));
+    }
+    QVERIFY(textParts >= 6);
+
     comfort()->setNightView(false);
     QCOMPARE(groundOf(index), dayGround);
+    QCOMPARE(AboutDlg->Label2->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    QVERIFY(dayTitle != QColor(128, 0, 0));
 }
 
 void TestReadingComfort::introductionFollowsTextSize()

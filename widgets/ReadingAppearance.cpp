@@ -1,10 +1,12 @@
 #include "ReadingAppearance.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -111,6 +113,45 @@ double contrastRatio(const QColor &first, const QColor &second)
     const double a = relativeLuminance(first);
     const double b = relativeLuminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaObject *> &skipped)
+{
+    static const char *const DayPalette = "velmoraDayPalette";
+    constexpr QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    for (QWidget *widget : widgets) {
+        if (std::any_of(skipped.begin(), skipped.end(),
+                        [widget](const QMetaObject *kind) { return kind->cast(widget) != nullptr; }))
+            continue;
+        QVariant day = widget->property(DayPalette);
+        if (!day.isValid()) {
+            // Only a widget whose layout sets a text colour of its own.
+            const QPalette palette = widget->palette();
+            const auto setsAny = [&palette](QPalette::ColorRole role) {
+                return palette.isBrushSet(QPalette::Active, role) || palette.isBrushSet(QPalette::Inactive, role)
+                    || palette.isBrushSet(QPalette::Disabled, role);
+            };
+            if (std::none_of(std::begin(TextRoles), std::end(TextRoles), setsAny))
+                continue;
+            day = QVariant::fromValue(palette);
+            widget->setProperty(DayPalette, day);
+        }
+        const QPalette dayPalette = day.value<QPalette>();
+        if (!night) {
+            widget->setPalette(dayPalette);
+            continue;
+        }
+        QPalette nightColours = dayPalette;
+        for (const QPalette::ColorRole role : TextRoles) {
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                if (dayPalette.isBrushSet(group, role))
+                    nightColours.setColor(group, role, nightTextColour(dayPalette.color(group, role)));
+            }
+        }
+        widget->setPalette(nightColours);
+    }
 }
 
 void adaptReadingDocument(QTextDocument &document)

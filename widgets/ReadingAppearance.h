@@ -6,10 +6,13 @@
 // follow it.
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 
 class QApplication;
 class QTextDocument;
+class QWidget;
+struct QMetaObject;
 
 struct ReadingAppearance {
     // In percent of the stored size.
@@ -33,6 +36,12 @@ QPalette nightPalette();
 // The ratio of the lighter colour's relative luminance to the darker's, as
 // WCAG 2 measures the contrast of text (1 to 21).
 double contrastRatio(const QColor &first, const QColor &second);
+
+// The text colours the windows' layouts set on their own controls (a
+// maroon title, a grey note), made to read on the night ground when night
+// is on, and given back as the layouts set them when it is off. Controls of
+// the kinds in skipped keep theirs.
+void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaObject *> &skipped = {});
 
 // A rich text a dialog shows to be read (an introduction, a verse), made to
 // suit the current appearance once it is loaded: its sizes scaled to the
