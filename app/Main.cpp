@@ -11,6 +11,7 @@
 #include "IntegerValue.h"
 #include "SearchDialog.h"
 #include "Shell.h"
+#include "Translations.h"
 #include "Trim.h"
 #include "VerseMarker.h"
 #include "WindowPlacement.h"
@@ -204,7 +205,9 @@ void TMainForm::ListView1Change(QObject *)
     if (caption.isEmpty())
         return;
     try {
-        WebBrowser_V11->Navigate(QString::fromUtf16(PageAddressPrefix) + caption);
+        // A chapter's page in the translation chosen; the home page is one.
+        const QString suffix = caption == u"0" ? QString() : translationSuffix(currentTranslation()).toLower();
+        WebBrowser_V11->Navigate(QString::fromUtf16(PageAddressPrefix) + caption + suffix);
     } catch (const std::exception &) {
         const auto answer = QMessageBox::information(
             this, QStringLiteral("Information"),

@@ -6,13 +6,18 @@
 #include "Main.h"
 #include "PageStyle.h"
 #include "ReadingAppearance.h"
+#include "SearchDialog.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QStatusBar>
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -20,6 +25,34 @@ constexpr int StatusMilliseconds = 3000;
 // The toolbar captions' olive does not read on the night ground; this one
 // does, at the same hue.
 const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
+
+// The marker of the first verse row the view shows any of; empty at the
+// page's top, where the page is shown from its top again.
+const QString TopVerseScript = QStringLiteral(R"((() => {
+    if (window.scrollY <= 0)
+        return '';
+    for (const font of document.querySelectorAll('td > font')) {
+        if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && font.closest('tr').getBoundingClientRect().bottom > 1)
+            return font.textContent.trim();
+    }
+    return '';
+})())");
+
+// Brings the row of the verse marked %1 to the top of the view.
+const QString ScrollToVerseScript = QStringLiteral(R"((() => {
+    const marker = Array.from(document.querySelectorAll('td > font')).find(f => f.textContent.trim() === '%1');
+    if (marker)
+        window.scrollTo(0, marker.closest('tr').getBoundingClientRect().top + window.scrollY);
+})())");
+
+int indexOfTranslation(const QString &code)
+{
+    for (std::size_t i = 0; i < std::size(TranslationLanguages); ++i) {
+        if (code == QLatin1StringView(TranslationLanguages[i].code))
+            return int(i);
+    }
+    return 0;
+}
 
 void reportLine(const QString &line)
 {
@@ -56,6 +89,20 @@ ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
     connect(m_smaller, &QAction::triggered, this, [this] { stepTextSize(-1); });
     connect(m_actual, &QAction::triggered, this, [this] { setTextSize(DefaultTextSize); });
     connect(m_night, &QAction::triggered, this, [this](bool checked) { setNightView(checked); });
+
+    // After the Options menu's own item, one radio item a translation.
+    QMenu *translations = window.MainOption->addMenu(QStringLiteral("&Translation"));
+    auto *choice = new QActionGroup(this);
+    for (const TranslationLanguage &language : TranslationLanguages) {
+        QAction *item = translations->addAction(translationMenuName(language));
+        item->setCheckable(true);
+        item->setActionGroup(choice);
+        item->setChecked(m_settings.translation == QLatin1StringView(language.code));
+        const QString code = QString::fromLatin1(language.code);
+        connect(item, &QAction::triggered, this, [this, code] { setTranslation(code); });
+        m_translationItems.append(item);
+    }
+    useTranslation(translationOfCode(m_settings.translation).value_or(englishTranslation()));
 
     // Ctrl with the wheel reaches the page view's inner widget first.
     qApp->installEventFilter(this);
@@ -96,6 +143,44 @@ void ReadingComfort::setNightView(bool night)
     m_settings.nightView = night;
     showNight(night);
     save();
+}
+
+void ReadingComfort::setTranslation(const QString &code)
+{
+    const std::optional<TranslationLanguage> language = translationOfCode(code);
+    if (!language || code == m_settings.translation)
+        return;
+    m_settings.translation = code;
+    m_translationItems.at(indexOfTranslation(code))->setChecked(true);
+    useTranslation(*language);
+    save();
+    showAgainAtSameVerse();
+}
+
+void ReadingComfort::useTranslation(const TranslationLanguage &language)
+{
+    setCurrentTranslation(language);
+    if (SearchDlg)
+        SearchDlg->useTranslation(language);
+}
+
+void ReadingComfort::showAgainAtSameVerse()
+{
+    // The verse at the top of the view now, found in the page as shown.
+    QWebEnginePage *page = m_window.WebBrowser_V11->page();
+    page->runJavaScript(TopVerseScript, QWebEngineScript::ApplicationWorld, [this](const QVariant &top) {
+        const QString marker = top.toString();
+        if (!marker.isEmpty()) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection =
+                connect(m_window.WebBrowser_V11, &TWebBrowser::NavigateComplete2, this, [this, marker, connection] {
+                    disconnect(*connection);
+                    m_window.WebBrowser_V11->page()->runJavaScript(ScrollToVerseScript.arg(marker),
+                                                                   QWebEngineScript::ApplicationWorld);
+                });
+        }
+        m_window.ListView1Change(m_window.ListView1);
+    });
 }
 
 void ReadingComfort::followDesktop(bool prefersDark)

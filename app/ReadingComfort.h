@@ -8,9 +8,11 @@
 // preference decides, where the desktop states one.
 
 #include "ReadingSettings.h"
+#include "Translations.h"
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 class QAction;
@@ -34,11 +36,18 @@ public:
     QAction *smallerTextItem() const { return m_smaller; }
     QAction *actualSizeItem() const { return m_actual; }
     QAction *nightViewItem() const { return m_night; }
+    // The Options menu's "Translation" items, in the order of
+    // TranslationLanguages.
+    const QList<QAction *> &translationItems() const { return m_translationItems; }
 
     // A step up (+1) or down (-1) through TextSizeSteps.
     void stepTextSize(int direction);
     void setTextSize(int percent);
     void setNightView(bool night);
+    // Shows the pages and searches the verses in the translation of code
+    // (content/Translations.h), the current chapter again at the verse at
+    // the top of the view.
+    void setTranslation(const QString &code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +56,8 @@ private:
     void followDesktop(bool prefersDark);
     void showNight(bool night);
     void save();
+    void useTranslation(const TranslationLanguage &language);
+    void showAgainAtSameVerse();
 
     TMainForm &m_window;
     ReadingSettingsFile m_file;
@@ -62,4 +73,5 @@ private:
     QAction *m_smaller = nullptr;
     QAction *m_actual = nullptr;
     QAction *m_night = nullptr;
+    QList<QAction *> m_translationItems;
 };

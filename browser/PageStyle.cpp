@@ -1,6 +1,7 @@
 #include "PageStyle.h"
 
 #include "DocumentScript.h"
+#include "PageFonts.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -98,6 +99,12 @@ QString pageStyleSheet()
     sheet += middle
         + QStringLiteral(" > p { margin: 0; line-height: 39px; white-space: nowrap; overflow: hidden;"
                          " text-overflow: ellipsis; }");
+
+    // A translation written right to left (Urdu) is a right-to-left block
+    // under the Arabic, in the Arabic's face, at a size its marks read at.
+    sheet += QStringLiteral("font[dir=\"rtl\" i] { display: block; direction: rtl; unicode-bidi: isolate;"
+                            " font-family: \"%1\"; font-size: 18px; }")
+                 .arg(QLatin1StringView(PageArabicFamily));
 
     // The home page's pictures shrink with a view narrower than they are,
     // rather than make the page scroll sideways.

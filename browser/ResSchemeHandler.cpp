@@ -70,10 +70,13 @@ void ResSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    // Every text of the program is Windows-1252. Said outright, so that the
-    // page engine does not guess another code page from a page's few
-    // accented letters (it took "Y\xFBsuf" for Baltic).
-    if (contentType.startsWith("text/"))
+    // Every text of the program is Windows-1252, but for the translations'
+    // pages, which say in their head that they are UTF-8. Said outright, so
+    // that the page engine does not guess another code page from a page's
+    // few accented letters (it took "Y\xFBsuf" for Baltic).
+    if (contentType == "text/html" && data->left(512).contains("<meta charset=\"utf-8\">"))
+        contentType += ";charset=utf-8";
+    else if (contentType.startsWith("text/"))
         contentType += ";charset=windows-1252";
     auto *buffer = new QBuffer(job);
     buffer->setData(*data);

@@ -161,11 +161,35 @@ void TSearchDlg::FormCreate(QObject *)
 
 // --- Searching ---------------------------------------------------------------
 
+void TSearchDlg::useTranslation(const TranslationLanguage &language)
+{
+    if (QLatin1StringView(language.code) == QLatin1StringView(m_translation.code))
+        return;
+    if (m_searching)
+        StopRequested = true;
+    m_translation = language;
+    m_foldedTexts.clear();
+    try {
+        VerseLines = ResourceStore::readLines(verseIndexName(language).toStdString());
+    } catch (const ResourceStore::ResourceNotFound &) {
+        VerseLines.clear();
+        reportCurrentException();
+    }
+    if (!translationSuffix(language).isEmpty()) {
+        m_foldedTexts.reserve(VerseLines.size());
+        for (const std::string &line : VerseLines)
+            m_foldedTexts.push_back(
+                foldedForSearch(QString::fromStdString(ExtractField(line, FieldDelimiter, 3)), language));
+    }
+    ResetSearch();
+}
+
 void TSearchDlg::FindBtnClick(QObject *)
 {
     const QString searchText = trimmedSearchText();
     if (searchText.isEmpty())
         return;
+    m_foldedPattern = foldedForSearch(searchText, m_translation);
 
     enterSearchingState();
     for (const std::string &line : VerseLines) {
@@ -217,6 +241,10 @@ void TSearchDlg::drawWholeWindow()
 
 bool TSearchDlg::isHit(const std::string &line)
 {
+    if (!m_foldedTexts.empty()) {
+        const std::size_t index = std::size_t(&line - VerseLines.data());
+        return index < m_foldedTexts.size() && m_foldedTexts[index].contains(m_foldedPattern);
+    }
     const std::optional<std::string> pattern = searchPattern();
     if (!pattern || pattern->empty())
         return false;
@@ -380,7 +408,9 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     if (index < 0)
         return;
     const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
-    const std::string document = verseDocument(text, searchPattern().value_or(std::string()));
+    const std::string document = m_foldedTexts.empty()
+        ? verseDocument(text, searchPattern().value_or(std::string()))
+        : translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     adaptReadingDocument(*ViewVerseDlg->VerseEdit->document());
     ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
@@ -524,5 +554,44 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
     document.append(ReplaceTextNoCase(verseText, searchText, highlight));
     document.append(" \\par}");
     document.append("\r\n");
+    return document;
+}
+
+std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language)
+{
+    // The header of the English viewer's text, in the same face and size.
+    std::string document = verseDocument("", "");
+    document.erase(document.size() - std::string_view(" \\par}\r\n").size());
+
+    // The places of the hits: folding keeps every character in its place.
+    const QString folded = foldedForSearch(verseText, language);
+    const QString pattern = foldedForSearch(searchText, language);
+    std::vector<bool> red(std::size_t(verseText.size()), false);
+    for (qsizetype at = pattern.isEmpty() ? -1 : folded.indexOf(pattern); at >= 0;
+         at = folded.indexOf(pattern, at + pattern.size())) {
+        std::fill(red.begin() + at, red.begin() + at + pattern.size(), true);
+    }
+    bool inRed = false;
+    for (qsizetype i = 0; i < verseText.size(); ++i) {
+        if (red[std::size_t(i)] != inRed) {
+            inRed = red[std::size_t(i)];
+            document += inRed ? "\\cf1 " : "\\cf0 ";
+        }
+        const char16_t c = verseText.at(i).unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            document += '\\';
+            document += char(c);
+        } else if (c >= 0x20 && c < 0x80) {
+            document += char(c);
+        } else {
+            // One UTF-16 unit a time, as a signed 16-bit number, with "?"
+            // for a reader that cannot show it.
+            document += "\\u" + std::to_string(std::int16_t(c)) + "?";
+        }
+    }
+    if (inRed)
+        document += "\\cf0 ";
+    document += " \\par}\r\n";
     return document;
 }

@@ -8,6 +8,7 @@
 #include "ui_SearchDialog.h"
 
 #include "DialogForm.h"
+#include "Translations.h"
 #include "ZoSearch.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,10 @@ public:
     // chosen hit's chapter field.
     bool GotoRequested = false;
     std::string GotoChapter;
+
+    // Searches language's verse index from now on (the English one is
+    // VerseLines as read at start), and clears the results of another.
+    void useTranslation(const TranslationLanguage &language);
 
     // Takes the chapter names, entry 0 for the whole book, into
     // ChapterNames and the chapter box, which then shows the whole book.
@@ -102,6 +107,11 @@ private:
     QElapsedTimer m_sinceDrawn;
     bool m_searching = false;
     bool m_closeRequested = false;
+    // The translation searched; for any but English each line's text folded
+    // for the search, and the search text folded the same way.
+    TranslationLanguage m_translation = englishTranslation();
+    std::vector<QString> m_foldedTexts;
+    QString m_foldedPattern;
 };
 
 // The one instance, created at start-up and shown again on every use.
@@ -126,3 +136,8 @@ std::string resultEntry(std::string_view chapter, std::string_view verse, const 
 // with every occurrence of searchText in red, as searchText reads, in Tahoma
 // 8 points, followed by CR LF.
 std::string verseDocument(std::string_view verseText, std::string_view searchText);
+
+// The same for a hit in another translation: the text in any script, every
+// place where its folded form holds the folded search text in red.
+std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language);

@@ -1,6 +1,7 @@
 #include "ReadingSettings.h"
 
 #include "AtomicFile.h"
+#include "Translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@ namespace {
 
 const QString TextSizeKey = QStringLiteral("Reading/TextSize");
 const QString NightViewKey = QStringLiteral("Reading/NightView");
+const QString TranslationKey = QStringLiteral("Reading/Translation");
 
 // A value as the file holds it: only plain text is a value of ours (QSettings
 // reads "1, 2" as a list and "@Variant(...)" as whatever it names).
@@ -44,6 +46,7 @@ QString settingsText(const ReadingSettings &settings)
     QString text = QStringLiteral("[Reading]\nTextSize=%1\n").arg(settings.textSize);
     if (settings.nightView)
         text += QStringLiteral("NightView=%1\n").arg(*settings.nightView ? u"true" : u"false");
+    text += QStringLiteral("Translation=%1\n").arg(settings.translation);
     return text;
 }
 
@@ -119,10 +122,18 @@ ReadingSettingsRead ReadingSettingsFile::read() const
         else
             result.problems << QStringLiteral("NightView is neither true nor false");
     }
+    if (file.contains(TranslationKey)) {
+        const std::optional<QString> text = plainText(file.value(TranslationKey));
+        if (text && translationOfCode(*text))
+            result.settings.translation = *text;
+        else
+            result.problems << QStringLiteral("Translation names no translation of this program");
+    }
     // Named once, by the first of them, shortened: the line is for a reader.
     QStringList unknown = file.allKeys();
     unknown.removeAll(TextSizeKey);
     unknown.removeAll(NightViewKey);
+    unknown.removeAll(TranslationKey);
     if (!unknown.isEmpty()) {
         const QString first = unknown.constFirst().left(40);
         result.problems << (unknown.size() == 1 ? QStringLiteral("%1 is no setting of this program").arg(first)
@@ -148,6 +159,7 @@ void ReadingSettingsFile::write(const ReadingSettings &settings) const
                 file.setValue(NightViewKey, *settings.nightView ? QStringLiteral("true") : QStringLiteral("false"));
             else
                 file.remove(NightViewKey);
+            file.setValue(TranslationKey, settings.translation);
             file.sync();
             if (file.status() != QSettings::NoError)
                 throw EFileWriteError(QStringLiteral("it cannot be written"));

@@ -7,6 +7,7 @@
 //     [Reading]
 //     TextSize=125
 //     NightView=true
+//     Translation=fr
 //
 // A value that is missing, of the wrong type or out of range is read as its
 // default; so is every value of a file that is no settings file at all. Keys
@@ -24,6 +25,9 @@ struct ReadingSettings {
     // Whether the pages and windows are dark; nothing until the reader has
     // chosen, when the desktop's preference decides.
     std::optional<bool> nightView;
+    // The code of the translation shown (content/Translations.h): "en" for
+    // the English.
+    QString translation = QStringLiteral("en");
 
     bool operator==(const ReadingSettings &) const = default;
 };

@@ -64,16 +64,26 @@ private slots:
 
     void storedByTypeAndLanguageUncompressed()
     {
+        // The English content as it always was, stored as it is; the other
+        // translations' pages and verse indexes beside it, compressed.
         int count = 0;
+        int translated = 0;
         QDirIterator it(":/content", QDir::Files, QDirIterator::Subdirectories);
         const QRegularExpression path("^:/content/(23|2110)/2057/[A-Z0-9_]+$");
+        const QRegularExpression translation("^:/content/23/2057/(S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)$");
         while (it.hasNext()) {
             const QString name = it.next();
             QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
+            if (translation.match(name).hasMatch()) {
+                QVERIFY2(QResource(name).compressionAlgorithm() != QResource::NoCompression, qPrintable(name));
+                ++translated;
+                continue;
+            }
             QCOMPARE(QResource(name).compressionAlgorithm(), QResource::NoCompression);
             ++count;
         }
         QCOMPARE(count, 237);
+        QCOMPARE(translated, 10 * 115);
     }
 
     void verseIndexFormat()

@@ -199,7 +199,7 @@ void TestReadingComfort::viewMenuGainsItemsAfterItsOwn()
     for (QAction *menu : MainForm->menuBar()->actions())
         menus << menu->text();
     QCOMPARE(menus, (QStringList{"&File", "&View", "&Options", "&Help"}));
-    QCOMPARE(MainForm->MainOption->actions().size(), 1);
+    QCOMPARE(MainForm->MainOption->actions().first()->text(), QString("&Search"));
 }
 
 void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs_data()

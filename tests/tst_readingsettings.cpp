@@ -79,6 +79,7 @@ void TestReadingSettings::roundTrip()
     settings.textSize = textSize;
     if (night >= 0)
         settings.nightView = night == 1;
+    settings.translation = night == 1 ? QStringLiteral("ur") : QStringLiteral("tl");
     ReadingSettingsFile(name).write(settings);
     const ReadingSettingsRead read = ReadingSettingsFile(name).read();
     QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'|')));
@@ -114,6 +115,8 @@ void TestReadingSettings::damagedFile_data()
                                              << "NightView is neither true nor false";
     QTest::newRow("night a stored object")
         << QByteArray("[Reading]\nNightView=@Rect(1 2 3 4)\n") << 100 << -1 << "NightView is neither true nor false";
+    QTest::newRow("translation of no language")
+        << QByteArray("[Reading]\nTextSize=90\nTranslation=xx\n") << 90 << -1 << "Translation names no translation";
 }
 
 void TestReadingSettings::damagedFile()
@@ -130,6 +133,8 @@ void TestReadingSettings::damagedFile()
         QCOMPARE(*read.settings.nightView, night == 1);
     QCOMPARE(read.problems.size(), 1);
     QVERIFY2(read.problems.first().contains(problem), qPrintable(read.problems.first()));
+    // Whatever is wrong, the English is shown.
+    QCOMPARE(read.settings.translation, QString("en"));
     // The user is told in one line, naming the file.
     const QString line = settingsProblemLine(name, read.problems);
     QVERIFY(!line.contains(u'\n'));

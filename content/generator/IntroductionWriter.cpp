@@ -135,6 +135,13 @@ std::string bookIntroduction(const Scripture &scripture)
         "into a page per surah, with the Arabic written as character references, and the introductions are "
         "composed from its names and verses. They are shared under the same licence. The data is provided as "
         "is, without warranties.");
+    // The translations' credit, as far as the data bears it out: its
+    // documentation names the transliteration's source and no translator.
+    introduction.paragraphs.push_back(
+        "The translations into Bengali, Chinese, French, Indonesian, Russian, Spanish, Swedish, Turkish and Urdu, "
+        "and the English transliteration, which the Options menu offers in place of the English, come from the "
+        "same data package, under the same licence. Its documentation names no translator of them, and sources "
+        "the transliteration from Tanzil.net.");
     introduction.paragraphs.push_back(
         "Choose a surah in the index to read it, and press Information to read its introduction.");
 

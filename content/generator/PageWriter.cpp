@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace {
@@ -64,6 +66,62 @@ std::string arabicReferences(const QString &text, const std::string &indent)
     }
     return out;
 }
+
+// Text as UTF-8 with the characters HTML gives a meaning escaped.
+std::string escapeUtf8Html(const QString &text)
+{
+    std::string escaped;
+    const QByteArray bytes = text.toUtf8();
+    escaped.reserve(std::size_t(bytes.size()));
+    for (char c : bytes) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// An Arabic run as UTF-8, wrapped at blanks as arabicReferences wraps it.
+std::string arabicText(const QString &text, const std::string &indent)
+{
+    std::string out;
+    std::size_t lineStart = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!out.empty()) {
+            if (out.size() - lineStart > SourceLineWidth) {
+                out += CrLf;
+                out += indent;
+                lineStart = out.size() - indent.size();
+            } else {
+                out += ' ';
+            }
+        }
+        out += word.toUtf8().toStdString();
+    }
+    return out;
+}
+
+// How a chapter page writes its texts: the head's extra lines, the title,
+// the Arabic runs and the translation of a verse.
+struct PageText {
+    std::string head;
+    std::function<std::string(const QString &text, const std::string &where)> plain;
+    std::function<std::string(const QString &arabic, const std::string &indent)> arabic;
+    std::function<std::string(int chapter, int verse, const QString &english)> translation;
+};
 
 std::string band(const std::string &title)
 {
@@ -133,15 +191,19 @@ std::string homePage(const Scripture &scripture)
     return html;
 }
 
-std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row)
+namespace {
+
+std::string chapterPageWith(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row,
+                            const PageText &text)
 {
     const int n = chapter.number;
     const std::string where = "the catalogue row of chapter " + std::to_string(n);
-    const std::string title = escapeHtml(row.arabicName, where) + " - " + escapeHtml(row.englishName, where);
+    const std::string title = text.plain(row.arabicName, where) + " - " + text.plain(row.englishName, where);
 
     std::string html;
     html += "<html>\r\n";
     html += "<head>\r\n";
+    html += text.head;
     html += "<link rel=\"stylesheet\" href=\"style_css\">\r\n";
     html += "<title>" + title + "</title>\r\n";
     html += "</head>\r\n";
@@ -153,9 +215,9 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
     // no invocation in the scripture, and adding one would misquote it.
     if (n != 1 && n != 9) {
         const Verse &invocation = scripture.chapters.front().verses.front();
-        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">" + arabicReferences(invocation.arabic, "")
+        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">" + text.arabic(invocation.arabic, "")
             + "</font><br>\r\n";
-        html += "<font color=\"#000080\">" + escapeHtml(invocation.english, verseWhere(1, 1)) + "</font></p>\r\n";
+        html += text.translation(1, 1, invocation.english) + "</p>\r\n";
         html += "<p align=\"center\">&nbsp;</p>\r\n";
     }
 
@@ -166,8 +228,8 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
         html += "    <td width=\"11%\" align=\"center\"><font color=\"#008000\">" + verseMarker(n, verse.number)
             + "</font></td>\r\n";
         html += "    <td width=\"89%\"><font face=\"Courier New\" size=\"5\">\r\n";
-        html += "      " + arabicReferences(verse.arabic, "      ") + "</font><br>\r\n";
-        html += "      <font color=\"#000080\">" + escapeHtml(verse.english, verseWhere(n, verse.number)) + "</font>";
+        html += "      " + text.arabic(verse.arabic, "      ") + "</font><br>\r\n";
+        html += "      " + text.translation(n, verse.number, verse.english);
         html += last ? "</td>\r\n" : "\r\n      <hr>\r\n    </td>\r\n";
         html += "  </tr>\r\n";
     }
@@ -177,6 +239,31 @@ std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chap
     html += "</body>\r\n";
     html += "</html>\r\n";
     return html;
+}
+
+} // namespace
+
+std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row)
+{
+    const PageText text{"", escapeHtml, arabicReferences, [](int c, int v, const QString &english) {
+                            return "<font color=\"#000080\">" + escapeHtml(english, verseWhere(c, v)) + "</font>";
+                        }};
+    return chapterPageWith(scripture, chapter, row, text);
+}
+
+std::string translatedChapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row,
+                                  const TranslationLanguage &language, const TranslationTexts &texts)
+{
+    const std::string attributes =
+        std::string(" lang=\"") + language.languageTag + "\"" + (language.rightToLeft ? " dir=\"rtl\"" : "");
+    const PageText text{"<meta charset=\"utf-8\">\r\n",
+                        [](const QString &plain, const std::string &) { return escapeUtf8Html(plain); }, arabicText,
+                        [&texts, &attributes](int c, int v, const QString &) {
+                            const QString &translated = texts.at(std::size_t(c - 1)).at(std::size_t(v - 1));
+                            return "<font color=\"#000080\"" + attributes + ">" + escapeUtf8Html(translated)
+                                + "</font>";
+                        }};
+    return chapterPageWith(scripture, chapter, row, text);
 }
 
 std::string styleSheet()

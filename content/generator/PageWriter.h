@@ -5,6 +5,7 @@
 
 #include "ChapterCatalogue.h"
 #include "ScriptureData.h"
+#include "Translations.h"
 
 #include <string>
 
@@ -16,6 +17,13 @@ std::string homePage(const Scripture &scripture);
 // the first verse of chapter 1; chapters 1 and 9 have none), one row per verse
 // with its marker "[c:v]", closing band.
 std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row);
+
+// The same page in another translation: UTF-8, as its head declares; the
+// Arabic as text rather than references; under each verse's Arabic the
+// verse's text in that translation, marked with its language (and its
+// direction, for one written right to left).
+std::string translatedChapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row,
+                                  const TranslationLanguage &language, const TranslationTexts &texts);
 
 // The style sheet every page links to as "style_css".
 std::string styleSheet();

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -29,6 +30,26 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The Bengali text holds sixteen Bengali letters as broken character
+// references: "&#" has become U+A9A3 (or U+07A6 before the "#"), so that a
+// reader would see "\uA9A3" "2453;" in place of U+0995. Each is the letter it
+// names; nothing else is touched.
+QString repairedReferences(QString text)
+{
+    static const QRegularExpression Broken(QStringLiteral("(?:\\x{A9A3}|\\x{07A6}#)(\\d{4});"));
+    QRegularExpressionMatch match;
+    for (qsizetype from = 0; (match = Broken.match(text, from)).hasMatch();) {
+        const int codePoint = match.captured(1).toInt();
+        if (codePoint < 0x0980 || codePoint > 0x09FF) {
+            from = match.capturedEnd();
+            continue;
+        }
+        text.replace(match.capturedStart(), match.capturedLength(), QChar(codePoint));
+        from = match.capturedStart() + 1;
+    }
+    return text;
+}
+
 void require(bool condition, const std::string &what)
 {
     if (!condition)
@@ -46,6 +67,10 @@ Scripture loadScripture(const QString &packageDir)
                          manifest["author"].toObject()["name"].toString(),
                          licenceName(readText(packageDir + "/LICENSE.txt"))};
     require(!scripture.package.author.isEmpty(), "the package's author");
+    // The credits the introduction gives rest on the package's own words.
+    const QString readme = readText(packageDir + "/README.md");
+    require(readme.contains(QLatin1StringView("English transliteration is sourced from [Tanzil.net]")),
+            "the package's documentation naming the transliteration's source");
 
     const QJsonArray chapters = readJson(packageDir + "/dist/quran_en.json").array();
     require(chapters.size() == 114, "114 chapters");
@@ -70,6 +95,36 @@ Scripture loadScripture(const QString &packageDir)
         scripture.chapters.push_back(std::move(chapter));
     }
     return scripture;
+}
+
+TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scripture, const char *dataFile,
+                                 const char *verseKey)
+{
+    const std::string file = dataFile;
+    const QJsonArray chapters = readJson(packageDir + "/dist/" + QLatin1StringView(dataFile)).array();
+    require(chapters.size() == qsizetype(scripture.chapters.size()), file + ": 114 chapters");
+    TranslationTexts texts;
+    for (const ScriptureChapter &expected : scripture.chapters) {
+        const QJsonObject chapter = chapters.at(expected.number - 1).toObject();
+        const std::string where = file + ", chapter " + std::to_string(expected.number);
+        require(chapter["id"].toInt() == expected.number, where + " in order");
+        const QJsonArray verses = chapter["verses"].toArray();
+        require(verses.size() == qsizetype(expected.verses.size()), where + ": its verse count");
+        std::vector<QString> chapterTexts;
+        for (const QJsonValue &value : verses) {
+            const QJsonObject verse = value.toObject();
+            const int number = int(chapterTexts.size()) + 1;
+            require(verse["id"].toInt() == number, where + ": verses in order");
+            // A tab between words (the Swedish 40:29 holds one) is a blank
+            // like any other, in the pages and in the verse index.
+            const QString text =
+                repairedReferences(verse[QLatin1StringView(verseKey)].toString().replace(u'\t', u' ')).trimmed();
+            require(!text.isEmpty(), where + ", verse " + std::to_string(number) + ": a text");
+            chapterTexts.push_back(text);
+        }
+        texts.push_back(std::move(chapterTexts));
+    }
+    return texts;
 }
 
 QString licenceName(const QString &licenceText)

@@ -38,6 +38,16 @@ struct Scripture {
     std::vector<ScriptureChapter> chapters; // chapters[0] is chapter 1
 };
 
+// One translation's text of every verse: texts[chapter - 1][verse - 1].
+using TranslationTexts = std::vector<std::vector<QString>>;
+
+// Reads <packageDir>/dist/<dataFile>, the text of each verse under
+// verseKey, a tab read as a blank and the Bengali text's broken character
+// references read as the letters they name. Throws std::runtime_error unless it holds
+// the chapters and verses of scripture, in order, each with a text.
+TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scripture, const char *dataFile,
+                                 const char *verseKey);
+
 // Reads <packageDir>/package.json, <packageDir>/LICENSE.txt and
 // <packageDir>/dist/quran_en.json.
 // Throws std::runtime_error on a missing file or a shape it does not expect.

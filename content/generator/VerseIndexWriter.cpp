@@ -28,3 +28,25 @@ std::string verseIndex(const Scripture &scripture)
     }
     return index;
 }
+
+std::string translatedVerseIndex(const Scripture &scripture, const TranslationTexts &texts)
+{
+    std::string index;
+    index.reserve(2000000);
+    for (const ScriptureChapter &chapter : scripture.chapters) {
+        for (const Verse &verse : chapter.verses) {
+            const QString &text = texts.at(std::size_t(chapter.number - 1)).at(std::size_t(verse.number - 1));
+            for (const QChar c : text) {
+                if (c == u'|' || c.unicode() < 0x20)
+                    throw std::runtime_error("the translation of chapter " + std::to_string(chapter.number) + ", verse "
+                                             + std::to_string(verse.number)
+                                             + " holds a character the verse index cannot carry");
+            }
+            if (!index.empty())
+                index += "\r\n";
+            index +=
+                std::to_string(chapter.number) + "|" + std::to_string(verse.number) + "|" + text.toUtf8().toStdString();
+        }
+    }
+    return index;
+}

@@ -11,3 +11,7 @@
 // '}', a control character or a character Windows-1252 cannot hold: the search
 // splits records at '|' and the verse viewer builds rich text from them.
 std::string verseIndex(const Scripture &scripture);
+
+// The verse index of another translation: the same line form, the text as
+// UTF-8.
+std::string translatedVerseIndex(const Scripture &scripture, const TranslationTexts &texts);

@@ -11,6 +11,7 @@
 #include "IntroductionWriter.h"
 #include "PageWriter.h"
 #include "ScriptureData.h"
+#include "Translations.h"
 #include "VerseIndexWriter.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,19 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
         writeResource(output, "I" + row.caption, chapterIntroduction(chapter));
     }
     writeResource(output, "SEARCH", verseIndex(scripture));
+    // Every other translation: its chapter pages and its verse index.
+    for (const TranslationLanguage &language : TranslationLanguages) {
+        const std::string suffix = translationSuffix(language).toStdString();
+        if (suffix.empty())
+            continue;
+        const TranslationTexts texts = loadTranslation(packageDir, scripture, language.dataFile, language.verseKey);
+        for (const ScriptureChapter &chapter : scripture.chapters) {
+            const CatalogueRow &row = rows[std::size_t(chapter.number)];
+            writeResource(output, QString::fromStdString("S" + row.caption.toStdString() + suffix),
+                          translatedChapterPage(scripture, chapter, row, language, texts));
+        }
+        writeResource(output, QString::fromStdString("SEARCH" + suffix), translatedVerseIndex(scripture, texts));
+    }
     writeResource(output, "STYLE_CSS", styleSheet());
 }
 
