@@ -11,6 +11,10 @@
 // view at 150 % text, and the bare view showing the page the same way (the
 // same night style sheet, the same zoom): the ratio is then what the
 // program's own work around a load costs in that view.
+//
+// bench_row_ratio translation=CODE does the same in a translation
+// (content/Translations.h): the row click loads the chapter's page in it,
+// and the bare view loads the same page.
 
 #include "MainWindowRun.h"
 #include "PageStyle.h"
@@ -66,10 +70,10 @@ public:
         m_view.show();
     }
 
-    void load(const char *address)
+    void load(const QString &address)
     {
         m_loaded = false;
-        m_view.load(QUrl(QString::fromLatin1(address)));
+        m_view.load(QUrl(address));
         while (!m_loaded)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -90,7 +94,15 @@ int main(int argc, char *argv[])
     const QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     const bool night150 = argc > 1 && qstrcmp(argv[1], "night150") == 0;
+    const QString translation =
+        argc > 1 && qstrncmp(argv[1], "translation=", 12) == 0 ? QString::fromLatin1(argv[1] + 12) : QString();
+    const QString chapterPage =
+        QStringLiteral("res://Velmora.exe/s2") + (translation.isEmpty() ? QString() : u'_' + translation);
     showMainWindowAtHome();
+    if (!translation.isEmpty()) {
+        MainForm->findChild<ReadingComfort *>()->setTranslation(translation);
+        std::printf("chapter 2 in the translation %s\n", qPrintable(translation));
+    }
     if (night150) {
         auto *comfort = MainForm->findChild<ReadingComfort *>();
         comfort->setNightView(true);
@@ -99,7 +111,7 @@ int main(int argc, char *argv[])
         std::printf("main window in the night view at 150 %% text\n");
     }
     BareView bare(MainForm->WebBrowser_V11->size(), night150);
-    bare.load("res://Velmora.exe/s0");
+    bare.load(QStringLiteral("res://Velmora.exe/s0"));
 
     constexpr int Rounds = 15;
     std::vector<double> bareTimes, rowTimes;
@@ -107,9 +119,9 @@ int main(int argc, char *argv[])
         // Each goes first in every other round.
         for (int turn = 0; turn < 2; ++turn) {
             if ((round + turn) % 2 == 0) {
-                bare.load("res://Velmora.exe/s0");
+                bare.load(QStringLiteral("res://Velmora.exe/s0"));
                 const auto start = Clock::now();
-                bare.load("res://Velmora.exe/s2");
+                bare.load(chapterPage);
                 bareTimes.push_back(millisecondsSince(start));
             } else {
                 clickRowAndWait(0);

@@ -1,6 +1,7 @@
 #include "ResSchemeHandler.h"
 
 #include "ResourceStore.h"
+#include "TranslatedPage.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>
@@ -30,7 +31,7 @@ std::optional<QByteArray> ResSchemeHandler::resolve(const QUrl &url)
         return ResourceStore::findDoubleSizeDrawing(name.chopped(3).toStdString());
     const std::string bytes = name.toStdString();
     if (auto page = ResourceStore::find(ResourceStore::RT_HTML, bytes))
-        return page;
+        return withArabic(*page);
     return ResourceStore::find(ResourceStore::RT_IMAGE, bytes);
 }
 

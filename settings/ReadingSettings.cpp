@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QUtf8StringView>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -18,13 +17,42 @@ const QString TextSizeKey = QStringLiteral("Reading/TextSize");
 const QString NightViewKey = QStringLiteral("Reading/NightView");
 const QString TranslationKey = QStringLiteral("Reading/Translation");
 
-// A value as the file holds it: only plain text is a value of ours (QSettings
-// reads "1, 2" as a list and "@Variant(...)" as whatever it names).
-std::optional<QString> plainText(const QVariant &value)
+// A line of an INI file: its text as written, the section it is in, and
+// for a "key=value" line the key and the value (trimmed).
+struct IniLine {
+    QString text;
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The lines of an INI text; nothing when a line is none of a section
+// header, a "key=value", a comment (";" or "#") or blank.
+std::optional<std::vector<IniLine>> iniLines(const QByteArray &bytes)
 {
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString().trimmed();
+    std::vector<IniLine> lines;
+    QString section;
+    for (QString text : QString::fromUtf8(bytes).split(u'\n')) {
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        const QString trimmed = text.trimmed();
+        IniLine line{text, section, {}, {}};
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            line.section = section;
+        } else if (!trimmed.isEmpty() && !trimmed.startsWith(u';') && !trimmed.startsWith(u'#')) {
+            const qsizetype equals = trimmed.indexOf(u'=');
+            if (equals <= 0)
+                return std::nullopt;
+            line.key = trimmed.left(equals).trimmed();
+            line.value = trimmed.mid(equals + 1).trimmed();
+        }
+        lines.push_back(line);
+    }
+    // The end of the last line is no line of its own.
+    if (!lines.empty() && lines.back().text.isEmpty())
+        lines.pop_back();
+    return lines;
 }
 
 // A settings file is text; anything else is not looked into.
@@ -88,52 +116,44 @@ ReadingSettingsRead ReadingSettingsFile::read() const
         result.problems << QStringLiteral("it cannot be read");
         return result;
     }
-    if (!isSettingsText(*bytes)) {
-        result.problems << QStringLiteral("it is not a settings file");
-        return result;
-    }
-    const QSettings file(m_fileName, QSettings::IniFormat);
-    if (file.status() == QSettings::AccessError) {
-        result.problems << QStringLiteral("it cannot be read");
-        return result;
-    }
-    if (file.status() == QSettings::FormatError) {
+    const std::optional<std::vector<IniLine>> lines = isSettingsText(*bytes) ? iniLines(*bytes) : std::nullopt;
+    if (!lines) {
         result.problems << QStringLiteral("it is not a settings file");
         return result;
     }
 
-    if (file.contains(TextSizeKey)) {
-        const std::optional<QString> text = plainText(file.value(TextSizeKey));
-        bool isNumber = false;
-        const int size = text ? text->toInt(&isNumber) : 0;
-        if (!isNumber)
-            result.problems << QStringLiteral("TextSize is not a number");
-        else if (size < TextSizeSteps[0] || size > TextSizeSteps[std::size(TextSizeSteps) - 1])
-            result.problems << QStringLiteral("TextSize %1 is not between 50 and 300").arg(size);
-        else
-            result.settings.textSize = size;
-    }
-    if (file.contains(NightViewKey)) {
-        const std::optional<QString> text = plainText(file.value(NightViewKey));
-        if (text && text->compare(u"true", Qt::CaseInsensitive) == 0)
-            result.settings.nightView = true;
-        else if (text && text->compare(u"false", Qt::CaseInsensitive) == 0)
-            result.settings.nightView = false;
-        else
-            result.problems << QStringLiteral("NightView is neither true nor false");
-    }
-    if (file.contains(TranslationKey)) {
-        const std::optional<QString> text = plainText(file.value(TranslationKey));
-        if (text && translationOfCode(*text))
-            result.settings.translation = *text;
-        else
-            result.problems << QStringLiteral("Translation names no translation of this program");
+    QStringList unknown;
+    for (const IniLine &line : *lines) {
+        if (line.key.isEmpty())
+            continue;
+        const QString key = line.section + u'/' + line.key;
+        const QString text = line.value;
+        if (key == TextSizeKey) {
+            bool isNumber = false;
+            const int size = text.toInt(&isNumber);
+            if (!isNumber)
+                result.problems << QStringLiteral("TextSize is not a number");
+            else if (size < TextSizeSteps[0] || size > TextSizeSteps[std::size(TextSizeSteps) - 1])
+                result.problems << QStringLiteral("TextSize %1 is not between 50 and 300").arg(size);
+            else
+                result.settings.textSize = size;
+        } else if (key == NightViewKey) {
+            if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+                result.settings.nightView = true;
+            else if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+                result.settings.nightView = false;
+            else
+                result.problems << QStringLiteral("NightView is neither true nor false");
+        } else if (key == TranslationKey) {
+            if (translationOfCode(text))
+                result.settings.translation = text;
+            else
+                result.problems << QStringLiteral("Translation names no translation of this program");
+        } else {
+            unknown << key;
+        }
     }
     // Named once, by the first of them, shortened: the line is for a reader.
-    QStringList unknown = file.allKeys();
-    unknown.removeAll(TextSizeKey);
-    unknown.removeAll(NightViewKey);
-    unknown.removeAll(TranslationKey);
     if (!unknown.isEmpty()) {
         const QString first = unknown.constFirst().left(40);
         result.problems << (unknown.size() == 1 ? QStringLiteral("%1 is no setting of this program").arg(first)
@@ -146,27 +166,28 @@ ReadingSettingsRead ReadingSettingsFile::read() const
 
 void ReadingSettingsFile::write(const ReadingSettings &settings) const
 {
-    // A file that is no settings file holds nothing to keep, and QSettings
-    // would hide a failed write behind its first error: it is replaced.
+    // The file is written whole: every line it holds of another section, or
+    // of a key this program does not know, as it was; the program's own
+    // keys with their new values. A file that is no settings file holds
+    // nothing to keep.
     const std::optional<QByteArray> bytes = QFileInfo(m_fileName).isFile() ? fileBytes(m_fileName) : std::nullopt;
-    if (bytes && isSettingsText(*bytes)) {
-        QSettings file(m_fileName, QSettings::IniFormat);
-        if (file.status() == QSettings::NoError) {
-            // As text, as the file holds it: QSettings hands a value back to
-            // its own process as it was given.
-            file.setValue(TextSizeKey, QString::number(settings.textSize));
-            if (settings.nightView)
-                file.setValue(NightViewKey, *settings.nightView ? QStringLiteral("true") : QStringLiteral("false"));
-            else
-                file.remove(NightViewKey);
-            file.setValue(TranslationKey, settings.translation);
-            file.sync();
-            if (file.status() != QSettings::NoError)
-                throw EFileWriteError(QStringLiteral("it cannot be written"));
-            return;
+    const std::optional<std::vector<IniLine>> lines =
+        bytes && isSettingsText(*bytes) ? iniLines(*bytes) : std::optional<std::vector<IniLine>>();
+    QString before;
+    QString kept;
+    QString keptInReading;
+    if (lines) {
+        for (const IniLine &line : *lines) {
+            const QString key = line.section + u'/' + line.key;
+            if (line.section == u"Reading" && line.key.isEmpty() && line.text.trimmed().startsWith(u'['))
+                continue;
+            if (key == TextSizeKey || key == NightViewKey || key == TranslationKey)
+                continue;
+            QString &into = line.section.isEmpty() ? before : line.section == u"Reading" ? keptInReading : kept;
+            into += line.text + u'\n';
         }
     }
-    writeFileAtomically(m_fileName, settingsText(settings).toUtf8());
+    writeFileAtomically(m_fileName, (before + settingsText(settings) + keptInReading + kept).toUtf8());
 }
 
 QString settingsProblemLine(const QString &fileName, const QStringList &problems)

@@ -70,7 +70,8 @@ private slots:
         int translated = 0;
         QDirIterator it(":/content", QDir::Files, QDirIterator::Subdirectories);
         const QRegularExpression path("^:/content/(23|2110)/2057/[A-Z0-9_]+$");
-        const QRegularExpression translation("^:/content/23/2057/(S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)$");
+        const QRegularExpression translation(
+            "^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC)$");
         while (it.hasNext()) {
             const QString name = it.next();
             QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
@@ -83,7 +84,8 @@ private slots:
             ++count;
         }
         QCOMPARE(count, 237);
-        QCOMPARE(translated, 10 * 115);
+        // A page and a verse index a translation, and the Arabic they share.
+        QCOMPARE(translated, 10 * 115 + 1);
     }
 
     void verseIndexFormat()

@@ -11,6 +11,7 @@
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "Startup.h"
+#include "TranslatedPage.h"
 #include "Translations.h"
 
 #include <QActionGroup>
@@ -183,15 +184,38 @@ void TestTranslations::everyVerseOfEveryLanguageEqualsTheData()
                                      .arg(QLatin1StringView(language.languageTag),
                                           language.rightToLeft ? QStringLiteral(" dir=\"rtl\"") : QString()));
     const QRegularExpression marker(QStringLiteral("<font color=\"#008000\">\\[(\\d+):(\\d+)\\]</font>"));
+    const QRegularExpression arabicRun(QStringLiteral("<font face=\"Courier New\" size=\"5\">([^<]*)</font>"));
+    // The Arabic as the data's own file of it has it.
+    std::vector<QStringList> arabicTexts;
+    {
+        QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/quran.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (const QJsonValue &chapterValue : QJsonDocument::fromJson(file.readAll()).array()) {
+            QStringList verses;
+            for (const QJsonValue &verse : chapterValue.toObject()["verses"].toArray())
+                verses << verse.toObject()["text"].toString().simplified();
+            arabicTexts.push_back(verses);
+        }
+    }
+    QCOMPARE(arabicTexts.size(), std::size_t(114));
 
     QStringList indexLines;
     for (int chapter = 1; chapter <= 114; ++chapter) {
         const std::optional<QByteArray> stored =
             ResourceStore::find(ResourceStore::RT_HTML, QStringLiteral("s%1%2").arg(chapter).arg(suffix).toStdString());
         QVERIFY2(stored, qPrintable(QString::number(chapter)));
-        QVERIFY(stored->contains("<meta charset=\"utf-8\">"));
-        QVERIFY(QUtf8StringView(*stored).isValidUtf8());
-        const QString html = QString::fromUtf8(*stored);
+        // The page as it is shown: its Arabic filled in from the copy all
+        // translations share.
+        const QByteArray shownPage = withArabic(*stored);
+        QVERIFY(shownPage.contains("<meta charset=\"utf-8\">"));
+        QVERIFY(QUtf8StringView(shownPage).isValidUtf8());
+        const QString html = QString::fromUtf8(shownPage);
+        QStringList arabic;
+        for (const QRegularExpressionMatch &match : arabicRun.globalMatch(html))
+            arabic << match.captured(1).simplified();
+        if (chapter != 1 && chapter != 9)
+            QCOMPARE(arabic.takeFirst(), arabicTexts[0][0]);
+        QCOMPARE(arabic, arabicTexts[std::size_t(chapter - 1)]);
         QStringList shown;
         for (const QRegularExpressionMatch &match : run.globalMatch(html))
             shown << htmlText(match.captured(1).simplified());

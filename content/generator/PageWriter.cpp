@@ -1,6 +1,7 @@
 #include "PageWriter.h"
 
 #include "Cp1252.h"
+#include "TranslatedPage.h"
 #include "VerseMarker.h"
 
 #include <QList>
@@ -94,32 +95,12 @@ std::string escapeUtf8Html(const QString &text)
     return escaped;
 }
 
-// An Arabic run as UTF-8, wrapped at blanks as arabicReferences wraps it.
-std::string arabicText(const QString &text, const std::string &indent)
-{
-    std::string out;
-    std::size_t lineStart = 0;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (!out.empty()) {
-            if (out.size() - lineStart > SourceLineWidth) {
-                out += CrLf;
-                out += indent;
-                lineStart = out.size() - indent.size();
-            } else {
-                out += ' ';
-            }
-        }
-        out += word.toUtf8().toStdString();
-    }
-    return out;
-}
-
 // How a chapter page writes its texts: the head's extra lines, the title,
-// the Arabic runs and the translation of a verse.
+// the Arabic run and the translation of a verse.
 struct PageText {
     std::string head;
     std::function<std::string(const QString &text, const std::string &where)> plain;
-    std::function<std::string(const QString &arabic, const std::string &indent)> arabic;
+    std::function<std::string(int chapter, int verse, const QString &arabic, const std::string &indent)> arabic;
     std::function<std::string(int chapter, int verse, const QString &english)> translation;
 };
 
@@ -215,7 +196,7 @@ std::string chapterPageWith(const Scripture &scripture, const ScriptureChapter &
     // no invocation in the scripture, and adding one would misquote it.
     if (n != 1 && n != 9) {
         const Verse &invocation = scripture.chapters.front().verses.front();
-        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">" + text.arabic(invocation.arabic, "")
+        html += "<p align=\"center\"><font face=\"Courier New\" size=\"5\">" + text.arabic(1, 1, invocation.arabic, "")
             + "</font><br>\r\n";
         html += text.translation(1, 1, invocation.english) + "</p>\r\n";
         html += "<p align=\"center\">&nbsp;</p>\r\n";
@@ -228,7 +209,7 @@ std::string chapterPageWith(const Scripture &scripture, const ScriptureChapter &
         html += "    <td width=\"11%\" align=\"center\"><font color=\"#008000\">" + verseMarker(n, verse.number)
             + "</font></td>\r\n";
         html += "    <td width=\"89%\"><font face=\"Courier New\" size=\"5\">\r\n";
-        html += "      " + text.arabic(verse.arabic, "      ") + "</font><br>\r\n";
+        html += "      " + text.arabic(n, verse.number, verse.arabic, "      ") + "</font><br>\r\n";
         html += "      " + text.translation(n, verse.number, verse.english);
         html += last ? "</td>\r\n" : "\r\n      <hr>\r\n    </td>\r\n";
         html += "  </tr>\r\n";
@@ -245,7 +226,10 @@ std::string chapterPageWith(const Scripture &scripture, const ScriptureChapter &
 
 std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row)
 {
-    const PageText text{"", escapeHtml, arabicReferences, [](int c, int v, const QString &english) {
+    const auto arabic = [](int, int, const QString &text, const std::string &indent) {
+        return arabicReferences(text, indent);
+    };
+    const PageText text{"", escapeHtml, arabic, [](int c, int v, const QString &english) {
                             return "<font color=\"#000080\">" + escapeHtml(english, verseWhere(c, v)) + "</font>";
                         }};
     return chapterPageWith(scripture, chapter, row, text);
@@ -257,7 +241,11 @@ std::string translatedChapterPage(const Scripture &scripture, const ScriptureCha
     const std::string attributes =
         std::string(" lang=\"") + language.languageTag + "\"" + (language.rightToLeft ? " dir=\"rtl\"" : "");
     const PageText text{"<meta charset=\"utf-8\">\r\n",
-                        [](const QString &plain, const std::string &) { return escapeUtf8Html(plain); }, arabicText,
+                        [](const QString &plain, const std::string &) { return escapeUtf8Html(plain); },
+                        // The Arabic is stored once for every translation.
+                        [](int c, int v, const QString &, const std::string &) {
+                            return arabicPlaceholder(c, v).toStdString();
+                        },
                         [&texts, &attributes](int c, int v, const QString &) {
                             const QString &translated = texts.at(std::size_t(c - 1)).at(std::size_t(v - 1));
                             return "<font color=\"#000080\"" + attributes + ">" + escapeUtf8Html(translated)

@@ -19,9 +19,10 @@ std::string homePage(const Scripture &scripture);
 std::string chapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row);
 
 // The same page in another translation: UTF-8, as its head declares; the
-// Arabic as text rather than references; under each verse's Arabic the
-// verse's text in that translation, marked with its language (and its
-// direction, for one written right to left).
+// Arabic as placeholders that withArabic (TranslatedPage.h) fills in from
+// the Arabic stored once; under each verse's Arabic the verse's text in that
+// translation, marked with its language (and its direction, for one written
+// right to left).
 std::string translatedChapterPage(const Scripture &scripture, const ScriptureChapter &chapter, const CatalogueRow &row,
                                   const TranslationLanguage &language, const TranslationTexts &texts);
 

@@ -50,3 +50,18 @@ std::string translatedVerseIndex(const Scripture &scripture, const TranslationTe
     }
     return index;
 }
+
+std::string arabicVerses(const Scripture &scripture)
+{
+    std::string lines;
+    lines.reserve(1600000);
+    for (const ScriptureChapter &chapter : scripture.chapters) {
+        for (const Verse &verse : chapter.verses) {
+            if (!lines.empty())
+                lines += "\r\n";
+            lines += std::to_string(chapter.number) + "|" + std::to_string(verse.number) + "|"
+                + verse.arabic.toUtf8().toStdString();
+        }
+    }
+    return lines;
+}

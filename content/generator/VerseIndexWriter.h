@@ -15,3 +15,7 @@ std::string verseIndex(const Scripture &scripture);
 // The verse index of another translation: the same line form, the text as
 // UTF-8.
 std::string translatedVerseIndex(const Scripture &scripture, const TranslationTexts &texts);
+
+// The Arabic of every verse, one line "chapter|verse|text" a verse, UTF-8:
+// the Arabic every translation's pages share.
+std::string arabicVerses(const Scripture &scripture);

@@ -58,7 +58,9 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
         writeResource(output, "I" + row.caption, chapterIntroduction(chapter));
     }
     writeResource(output, "SEARCH", verseIndex(scripture));
-    // Every other translation: its chapter pages and its verse index.
+    // Every other translation: its chapter pages and its verse index, and
+    // the Arabic they share.
+    writeResource(output, "ARABIC", arabicVerses(scripture));
     for (const TranslationLanguage &language : TranslationLanguages) {
         const std::string suffix = translationSuffix(language).toStdString();
         if (suffix.empty())
