@@ -21,8 +21,9 @@ const QHash<QByteArray, QByteArray> &arabicOfVerses()
             const std::size_t second = line.find('|', first + 1);
             if (first == std::string::npos || second == std::string::npos)
                 continue;
-            read.insert(QByteArray::fromStdString(line.substr(0, first) + ':' + line.substr(first + 1, second - first - 1)),
-                        QByteArray::fromStdString(line.substr(second + 1)));
+            read.insert(
+                QByteArray::fromStdString(line.substr(0, first) + ':' + line.substr(first + 1, second - first - 1)),
+                QByteArray::fromStdString(line.substr(second + 1)));
         }
         return read;
     }();
@@ -45,8 +46,8 @@ QByteArray withArabic(const QByteArray &storedPage)
         if (end < 0)
             break;
         page += storedPage.mid(from, at - from);
-        const QByteArray verse = storedPage.mid(at + qsizetype(PlaceholderStart.size()),
-                                                end - at - qsizetype(PlaceholderStart.size()));
+        const QByteArray verse =
+            storedPage.mid(at + qsizetype(PlaceholderStart.size()), end - at - qsizetype(PlaceholderStart.size()));
         page += verses.value(verse);
         from = end + qsizetype(PlaceholderEnd.size());
     }

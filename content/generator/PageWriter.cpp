@@ -240,17 +240,14 @@ std::string translatedChapterPage(const Scripture &scripture, const ScriptureCha
 {
     const std::string attributes =
         std::string(" lang=\"") + language.languageTag + "\"" + (language.rightToLeft ? " dir=\"rtl\"" : "");
-    const PageText text{"<meta charset=\"utf-8\">\r\n",
-                        [](const QString &plain, const std::string &) { return escapeUtf8Html(plain); },
-                        // The Arabic is stored once for every translation.
-                        [](int c, int v, const QString &, const std::string &) {
-                            return arabicPlaceholder(c, v).toStdString();
-                        },
-                        [&texts, &attributes](int c, int v, const QString &) {
-                            const QString &translated = texts.at(std::size_t(c - 1)).at(std::size_t(v - 1));
-                            return "<font color=\"#000080\"" + attributes + ">" + escapeUtf8Html(translated)
-                                + "</font>";
-                        }};
+    const PageText text{
+        "<meta charset=\"utf-8\">\r\n", [](const QString &plain, const std::string &) { return escapeUtf8Html(plain); },
+        // The Arabic is stored once for every translation.
+        [](int c, int v, const QString &, const std::string &) { return arabicPlaceholder(c, v).toStdString(); },
+        [&texts, &attributes](int c, int v, const QString &) {
+            const QString &translated = texts.at(std::size_t(c - 1)).at(std::size_t(v - 1));
+            return "<font color=\"#000080\"" + attributes + ">" + escapeUtf8Html(translated) + "</font>";
+        }};
     return chapterPageWith(scripture, chapter, row, text);
 }
 
