@@ -560,9 +560,15 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language)
 {
-    // The header of the English viewer's text, in the same face and size.
+    // The header of the English viewer's text, in the same face and size;
+    // a text written right to left (Urdu) in the face the pages draw the
+    // Arabic in, which has its letters, at a size its marks read at.
     std::string document = verseDocument("", "");
     document.erase(document.size() - std::string_view(" \\par}\r\n").size());
+    if (language.rightToLeft) {
+        document.replace(document.find("Tahoma;"), std::string_view("Tahoma;").size(), "Scheherazade;");
+        document.replace(document.find("\\fs16 "), std::string_view("\\fs16 ").size(), "\\fs28 ");
+    }
 
     // The places of the hits: folding keeps every character in its place.
     const QString folded = foldedForSearch(verseText, language);

@@ -396,6 +396,15 @@ void TestTranslations::viewerMarksTheHitsInRed()
         }
     }
     QCOMPARE(red.toLower(), QString::fromUtf8("милостивого"));
+
+    // Urdu in the face that has its letters (the English viewer's Tahoma
+    // stands for DejaVu Sans here, which draws Urdu's heh and yeh barree
+    // in Arabic forms).
+    const TranslationLanguage &urdu = languageOf("ur");
+    QTextDocument urduDocument;
+    loadRichText(urduDocument, translatedVerseDocument(dataTexts(urdu)[0][0], QString::fromUtf8("رحیم"), urdu));
+    const QTextCharFormat format = urduDocument.begin().begin().fragment().charFormat();
+    QCOMPARE(format.fontFamilies().toStringList().value(0), QString(PageArabicFamily));
 }
 
 int main(int argc, char *argv[])
