@@ -14,7 +14,7 @@ constexpr std::string_view PlaceholderEnd = "-->";
 // "c:v" of each verse to its Arabic, read once.
 const QHash<QByteArray, QByteArray> &arabicOfVerses()
 {
-    static const QHash<QByteArray, QByteArray> verses = [] {
+    static const QHash<QByteArray, QByteArray> Verses = [] {
         QHash<QByteArray, QByteArray> read;
         for (const std::string &line : ResourceStore::readLines("arabic")) {
             const std::size_t first = line.find('|');
@@ -27,7 +27,7 @@ const QHash<QByteArray, QByteArray> &arabicOfVerses()
         }
         return read;
     }();
-    return verses;
+    return Verses;
 }
 
 } // namespace
