@@ -71,7 +71,7 @@ private slots:
         QDirIterator it(":/content", QDir::Files, QDirIterator::Subdirectories);
         const QRegularExpression path("^:/content/(23|2110)/2057/[A-Z0-9_]+$");
         const QRegularExpression translation(
-            "^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC)$");
+            "^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC|SEARCH_AR)$");
         while (it.hasNext()) {
             const QString name = it.next();
             QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
@@ -84,8 +84,9 @@ private slots:
             ++count;
         }
         QCOMPARE(count, 237);
-        // A page and a verse index a translation, and the Arabic they share.
-        QCOMPARE(translated, 10 * 115 + 1);
+        // A page and a verse index a translation, the Arabic they share, and
+        // the Arabic search's index.
+        QCOMPARE(translated, 10 * 115 + 2);
     }
 
     void verseIndexFormat()

@@ -1,5 +1,6 @@
 #include "VerseIndexWriter.h"
 
+#include "ArabicFolding.h"
 #include "Cp1252.h"
 
 #include <stdexcept>
@@ -61,6 +62,22 @@ std::string arabicVerses(const Scripture &scripture)
                 lines += "\r\n";
             lines += std::to_string(chapter.number) + "|" + std::to_string(verse.number) + "|"
                 + verse.arabic.toUtf8().toStdString();
+        }
+    }
+    return lines;
+}
+
+std::string arabicSearchIndex(const Scripture &scripture)
+{
+    std::string lines;
+    lines.reserve(2400000);
+    for (const ScriptureChapter &chapter : scripture.chapters) {
+        for (const Verse &verse : chapter.verses) {
+            if (!lines.empty())
+                lines += "\r\n";
+            lines += std::to_string(chapter.number) + "|" + std::to_string(verse.number) + "|"
+                + foldedArabic(verse.arabic).toUtf8().toStdString() + "|"
+                + foldedArabic(verse.arabic, DaggerAlef::ReadAsAlef).toUtf8().toStdString();
         }
     }
     return lines;

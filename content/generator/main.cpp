@@ -61,6 +61,7 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
     // Every other translation: its chapter pages and its verse index, and
     // the Arabic they share.
     writeResource(output, "ARABIC", arabicVerses(scripture));
+    writeResource(output, "SEARCH_AR", arabicSearchIndex(scripture));
     for (const TranslationLanguage &language : TranslationLanguages) {
         const std::string suffix = translationSuffix(language).toStdString();
         if (suffix.empty())

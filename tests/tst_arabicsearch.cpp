@@ -1,0 +1,158 @@
+// The Arabic search: the folding as readers type Arabic, the counts it gives
+// over the whole book, and the matcher against a plain scan.
+
+#include "ArabicFolding.h"
+#include "ArabicSearch.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTest>
+
+class TestArabicSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void folding_data();
+    void folding();
+    void indexHoldsEveryVerseFolded();
+    void wholeBookCounts_data();
+    void wholeBookCounts();
+    void oneChapter();
+    void marksAloneFindNothing();
+    void matcherFindsWhatAPlainScanFinds();
+
+private:
+    std::vector<ArabicIndexEntry> m_index;
+};
+
+void TestArabicSearch::initTestCase()
+{
+    m_index = readArabicSearchIndex();
+}
+
+void TestArabicSearch::folding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("readAsAlef");
+    // ٱلرَّحۡمَٰنِ: wasla, shadda, sukun, fatha, dagger alef, kasra.
+    QTest::newRow("al-rahman") << QString::fromUtf8("ٱلرَّحۡمَٰنِ") << QString::fromUtf8("الرحمن")
+                               << QString::fromUtf8("الرحمان");
+    QTest::newRow("hamza forms") << QString::fromUtf8("أإآؤئ") << QString::fromUtf8("اااوي")
+                                 << QString::fromUtf8("اااوي");
+    QTest::newRow("alef maqsura, ta marbuta")
+        << QString::fromUtf8("هُدًى رَحۡمَةٌ") << QString::fromUtf8("هدي رحمه") << QString::fromUtf8("هدي رحمه");
+    QTest::newRow("tatweel and Quranic marks")
+        << QString::fromUtf8("بـــسم ۖ ۗ") << QString::fromUtf8("بسم  ") << QString::fromUtf8("بسم  ");
+    QTest::newRow("Latin untouched") << "Allah 1:1"
+                                     << "Allah 1:1"
+                                     << "Allah 1:1";
+}
+
+void TestArabicSearch::folding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dropped);
+    QFETCH(QString, readAsAlef);
+    QCOMPARE(foldedArabic(text), dropped);
+    QCOMPARE(foldedArabic(text, DaggerAlef::ReadAsAlef), readAsAlef);
+}
+
+void TestArabicSearch::indexHoldsEveryVerseFolded()
+{
+    // The data's own Arabic, folded here, against the index the build wrote.
+    QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/quran.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    std::size_t at = 0;
+    for (const QJsonValue &chapter : QJsonDocument::fromJson(file.readAll()).array()) {
+        for (const QJsonValue &verse : chapter.toObject()["verses"].toArray()) {
+            QVERIFY(at < m_index.size());
+            const ArabicIndexEntry &entry = m_index[at++];
+            QCOMPARE(entry.chapter, chapter.toObject()["id"].toInt());
+            QCOMPARE(entry.verse, verse.toObject()["id"].toInt());
+            const QString text = verse.toObject()["text"].toString();
+            QCOMPARE(QString::fromStdString(entry.folded), foldedArabic(text));
+            QCOMPARE(QString::fromStdString(entry.foldedWithAlef), foldedArabic(text, DaggerAlef::ReadAsAlef));
+        }
+    }
+    QCOMPARE(at, m_index.size());
+    QCOMPARE(m_index.size(), std::size_t(6236));
+}
+
+void TestArabicSearch::wholeBookCounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("among");
+    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 48 << QStringList{"1:1", "1:3"};
+    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 42 << QStringList{"1:2"};
+    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 3 << QStringList{"1:1", "11:41", "27:30"};
+    QTest::newRow("allah") << QString::fromUtf8("الله") << 1746 << QStringList{"1:1"};
+}
+
+void TestArabicSearch::wholeBookCounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, count);
+    QFETCH(QStringList, among);
+    const std::vector<const ArabicIndexEntry *> hits = arabicHits(m_index, typed);
+    QCOMPARE(int(hits.size()), count);
+    QStringList found;
+    for (const ArabicIndexEntry *hit : hits)
+        found << QStringLiteral("%1:%2").arg(hit->chapter).arg(hit->verse);
+    for (const QString &verse : among)
+        QVERIFY2(found.contains(verse), qPrintable(verse));
+    // The first is the first in the book.
+    QCOMPARE(found.first(), among.first());
+}
+
+void TestArabicSearch::oneChapter()
+{
+    const std::vector<const ArabicIndexEntry *> hits = arabicHits(m_index, QString::fromUtf8("الرحمن"), 1);
+    QCOMPARE(hits.size(), std::size_t(2));
+    QCOMPARE(hits[0]->verse, 1);
+    QCOMPARE(hits[1]->verse, 3);
+}
+
+void TestArabicSearch::marksAloneFindNothing()
+{
+    QVERIFY(arabicHits(m_index, QString::fromUtf8("َُِّ")).empty());
+    QVERIFY(!holdsArabicLetters(QString::fromUtf8("َُِّ")));
+    QVERIFY(holdsArabicLetters(QString::fromUtf8("the الله")));
+    QVERIFY(!holdsArabicLetters(QStringLiteral("the Book")));
+}
+
+void TestArabicSearch::matcherFindsWhatAPlainScanFinds()
+{
+    // Pieces of folded verses, some a letter changed, against a plain scan
+    // of the folded copies.
+    QRandomGenerator random(2026);
+    for (int round = 0; round < 300; ++round) {
+        const ArabicIndexEntry &source = m_index[random.bounded(int(m_index.size()))];
+        QString piece = QString::fromStdString(source.folded);
+        const int length = 1 + random.bounded(std::min<int>(12, int(piece.size())));
+        piece = piece.mid(random.bounded(int(piece.size()) - length + 1), length);
+        if (round % 3 == 0)
+            piece[random.bounded(int(piece.size()))] = QChar(0x0628 + random.bounded(20));
+        if (piece.trimmed().isEmpty())
+            continue;
+        std::vector<std::pair<int, int>> expected;
+        for (const ArabicIndexEntry &entry : m_index) {
+            if (QString::fromStdString(entry.folded).contains(piece.trimmed())
+                || QString::fromStdString(entry.foldedWithAlef).contains(piece.trimmed()))
+                expected.emplace_back(entry.chapter, entry.verse);
+        }
+        std::vector<std::pair<int, int>> found;
+        for (const ArabicIndexEntry *hit : arabicHits(m_index, piece))
+            found.emplace_back(hit->chapter, hit->verse);
+        QVERIFY2(found == expected, qPrintable(piece));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestArabicSearch)
+#include "tst_arabicsearch.moc"
