@@ -55,12 +55,7 @@ TMainForm::TMainForm(QWidget *parent)
     ListView1->resizeColumnToContents(2);
     // The selected row reads as selected even while another control has the
     // focus.
-    QPalette listColours = ListView1->palette();
-    listColours.setColor(QPalette::Inactive, QPalette::Highlight,
-                         listColours.color(QPalette::Active, QPalette::Highlight));
-    listColours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                         listColours.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(listColours);
+    ListView1->keepSelectionColours(ListView1->palette());
     // The panel's picture from the drawing that suits the screen's density
     // (the stored layout's pixmap has one density only).
     Image1->setPixmap(QIcon(QStringLiteral(":/forms/MainForm/Image1.png")).pixmap(Image1->size(), devicePixelRatioF()));

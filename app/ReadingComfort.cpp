@@ -204,14 +204,8 @@ void ReadingComfort::showNight(bool night)
             m_dayCaptionColours.insert(button, button->captionColor());
         button->setCaptionColor(night ? NightCaptionColour : m_dayCaptionColours.value(button));
     }
-    // The index keeps its selection's colours when it loses the focus.
-    QPalette listColours = m_window.ListView1->palette();
-    const QPalette base = QApplication::palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-        listColours.setColor(QPalette::Active, role, base.color(QPalette::Active, role));
-        listColours.setColor(QPalette::Inactive, role, base.color(QPalette::Active, role));
-    }
-    m_window.ListView1->setPalette(listColours);
+    // The index's selection, set apart from the palette, follows it.
+    m_window.ListView1->keepSelectionColours(QApplication::palette());
     // Every other colour a layout set on its text, in the main window and
     // the dialogs it owns.
     adaptWidgetTextColours(m_window, night, {&TExplorerButton::staticMetaObject});

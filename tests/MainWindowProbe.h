@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "PageProbe.h"
 #include "SearchDialog.h"
+#include "Startup.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -27,6 +28,20 @@
 inline QString drawnName(QString stored)
 {
     return stored.replace(QChar(0x00AD), u'-');
+}
+
+// Makes the program's windows as at start and shows the main window, as far
+// as the start-up timer's home row, its page complete and the window
+// active. A failure fails the calling test.
+inline void startMainWindow()
+{
+    createWindows();
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->ListView1->Selected(), MainForm->ListView1->topLevelItem(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
 }
 
 inline QString pageAddress(int chapter)

@@ -37,3 +37,17 @@ inline void showPageNumber(TWebBrowser &view, int number)
     view.Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(number));
     QTRY_COMPARE_WITH_TIMEOUT(view.ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
 }
+
+// The marker of the first verse row the page shows any of; empty when it
+// shows none.
+inline QString topVerseInView(QWebEnginePage *page)
+{
+    return evaluateInPage(page, QStringLiteral(R"((() => {
+        for (const font of document.querySelectorAll('td > font')) {
+            if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && font.closest('tr').getBoundingClientRect().bottom > 1)
+                return font.textContent.trim();
+        }
+        return '';
+    })())"))
+        .toString();
+}

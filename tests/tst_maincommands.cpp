@@ -45,15 +45,9 @@ private slots:
 
 void TestMainCommands::initTestCase()
 {
-    createWindows();
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     // The start-up timer selects the home row a second after the window
     // shows; the commands start from there.
-    QTRY_COMPARE_WITH_TIMEOUT(selectedRow(), 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    MainForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    startMainWindow();
 }
 
 void TestMainCommands::helpWithoutHelpFileShowsNothing()

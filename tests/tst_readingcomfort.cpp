@@ -69,21 +69,6 @@ void showChapter(int chapter)
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
 }
 
-// The marker of the first verse row the view shows any of.
-QString topVerse()
-{
-    return evaluateInPage(page(), QStringLiteral(R"((() => {
-        for (const font of document.querySelectorAll('td > font')) {
-            if (!/^\[\d+:\d+\]$/.test(font.textContent.trim()))
-                continue;
-            if (font.closest('tr').getBoundingClientRect().bottom > 1)
-                return font.textContent.trim();
-        }
-        return '';
-    })())"))
-        .toString();
-}
-
 // Whether the page is laid out at the view's zoom: the engine's own
 // measure of a CSS pixel.
 bool laidOutAtZoom()
@@ -152,13 +137,9 @@ void TestReadingComfort::initTestCase()
     file.write("[Reading]\nTextSize=125\nNightView=true\n");
     file.close();
 
-    createWindows();
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    QTRY_COMPARE_WITH_TIMEOUT(selectedRow(), 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    MainForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    startMainWindow();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(comfort());
 }
 
@@ -263,14 +244,14 @@ void TestReadingComfort::verseAtTopStaysAtTop()
 {
     showChapter(2);
     MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
-    QTRY_COMPARE(topVerse(), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
     for (int step : {+1, +1, +1, -1, -1}) {
         const double before = page()->zoomFactor();
         comfort()->stepTextSize(step);
         QTRY_VERIFY(page()->zoomFactor() != before);
         // Once the page is laid out at the new size.
         QTRY_VERIFY(laidOutAtZoom());
-        QTRY_COMPARE(topVerse(), QString("[2:255]"));
+        QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
     }
     // At the top of a page, the page stays at its top, header and all.
     showChapter(3);

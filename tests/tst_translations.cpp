@@ -73,18 +73,6 @@ QWebEnginePage *page()
     return MainForm->WebBrowser_V11->page();
 }
 
-QString topVerse()
-{
-    return evaluateInPage(page(), QStringLiteral(R"((() => {
-        for (const font of document.querySelectorAll('td > font')) {
-            if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && font.closest('tr').getBoundingClientRect().bottom > 1)
-                return font.textContent.trim();
-        }
-        return '';
-    })())"))
-        .toString();
-}
-
 const TranslationLanguage &languageOf(const char *code)
 {
     for (const TranslationLanguage &language : TranslationLanguages) {
@@ -156,11 +144,9 @@ private:
 void TestTranslations::initTestCase()
 {
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    createWindows();
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-    QTRY_COMPARE_WITH_TIMEOUT(selectedRow(), 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    startMainWindow();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(comfort());
 }
 
@@ -309,13 +295,13 @@ void TestTranslations::choosingShowsTheChapterAgainAtItsVerse()
 {
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(2));
     MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
-    QTRY_COMPARE(topVerse(), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
 
     const std::vector<QStringList> french = dataTexts(languageOf("fr"));
     comfort()->translationItems().at(3)->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl("res://velmora.exe/s2_fr"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QTRY_COMPARE(topVerse(), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
     QVERIFY(evaluateInPage(page(), "document.body.innerText").toString().contains(french[1][254].left(40)));
     QCOMPARE(ReadingSettingsFile().read().settings.translation, QString("fr"));
     QCOMPARE(QString::fromLatin1(currentTranslation().code), QString("fr"));

@@ -89,6 +89,16 @@ void TListView::keyPressEvent(QKeyEvent *event)
     asOneChange([&] { QTreeWidget::keyPressEvent(event); });
 }
 
+void TListView::keepSelectionColours(const QPalette &colours)
+{
+    QPalette own = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        own.setColor(QPalette::Active, role, colours.color(QPalette::Active, role));
+        own.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    }
+    setPalette(own);
+}
+
 QTreeWidgetItem *TListView::Selected() const
 {
     QTreeWidgetItem *first = nullptr;

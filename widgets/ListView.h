@@ -21,6 +21,11 @@ public:
     // The first selected row, or null when none is.
     QTreeWidgetItem *Selected() const;
 
+    // Draws the selected row in colours's active selection colours, with the
+    // focus or without it, so that it reads as selected while another
+    // control has the focus.
+    void keepSelectionColours(const QPalette &colours);
+
     // Makes item the selected row. Raises Change before it returns when the
     // row was not selected already; leaves the keyboard-focus mark where it
     // is and does not scroll the row into view.

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <string_view>
 
 #include <stdexcept>
 
@@ -18,14 +19,12 @@ constexpr const char *CrLf = "\r\n";
 // the line breaks as blanks.
 constexpr int SourceLineWidth = 100;
 
-std::string escapeHtml(const QString &text, const std::string &where)
+// Bytes with the characters HTML gives a meaning escaped.
+std::string escapedHtmlBytes(std::string_view bytes)
 {
-    const auto bytes = Cp1252::fromUnicode(text);
-    if (!bytes)
-        throw std::runtime_error(where + " holds a character that Windows-1252 cannot hold");
     std::string escaped;
-    escaped.reserve(bytes->size());
-    for (char c : *bytes) {
+    escaped.reserve(bytes.size());
+    for (char c : bytes) {
         switch (c) {
         case '&':
             escaped += "&amp;";
@@ -44,6 +43,14 @@ std::string escapeHtml(const QString &text, const std::string &where)
         }
     }
     return escaped;
+}
+
+std::string escapeHtml(const QString &text, const std::string &where)
+{
+    const auto bytes = Cp1252::fromUnicode(text);
+    if (!bytes)
+        throw std::runtime_error(where + " holds a character that Windows-1252 cannot hold");
+    return escapedHtmlBytes(*bytes);
 }
 
 // Each Arabic letter or mark as "&#N;", blanks between the words kept, the
@@ -71,28 +78,7 @@ std::string arabicReferences(const QString &text, const std::string &indent)
 // Text as UTF-8 with the characters HTML gives a meaning escaped.
 std::string escapeUtf8Html(const QString &text)
 {
-    std::string escaped;
-    const QByteArray bytes = text.toUtf8();
-    escaped.reserve(std::size_t(bytes.size()));
-    for (char c : bytes) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    return escapedHtmlBytes(text.toUtf8().toStdString());
 }
 
 // How a chapter page writes its texts: the head's extra lines, the title,
