@@ -51,6 +51,9 @@ QString pageNightStyleSheet()
         + QStringLiteral(" { color: %1 !important; }").arg(colours.translation.name());
     sheet += QString::fromUtf16(MarkerRun) + QStringLiteral(" { color: %1 !important; }").arg(colours.marker.name());
     sheet += QStringLiteral("a { color: %1 !important; }").arg(colours.link.name());
+    // A verse a goto or a search selected: the engine's own grey selection
+    // would hold the marker's text dark on grey.
+    sheet += QStringLiteral("::selection { background-color: #2F5FA8; color: #FFFFFF; }");
     sheet += QStringLiteral("hr { border-color: #4A4D53; color: #4A4D53; }");
     // The bands keep their own look, their title dark on its strip, only
     // dimmed as a whole; so are the pictures.

@@ -296,6 +296,36 @@ void TestReadingComfort::nightViewReadsWell()
             contrastOf(text, ground) >= 4.5,
             qPrintable(QStringLiteral("%1: %2 gives %3").arg(names.at(i), pairs.at(i)).arg(contrastOf(text, ground))));
     }
+    // A verse the locator selected reads in its selection too, as drawn:
+    // within the marker's box, its ground (the colour most of it is) against
+    // the ink that stands out most from it.
+    MainForm->LocateVerse([] { return QStringLiteral("[2:7]"); }, MainForm->GotoBtn);
+    const QStringList box = evaluateInPage(page(),
+                                           "(() => { const f = Array.from(document.querySelectorAll('td > font'))"
+                                           ".find(f => f.textContent.trim() === '[2:7]');"
+                                           " const r = f.getBoundingClientRect();"
+                                           " return [r.left, r.top, r.width, r.height].join(';'); })()")
+                                .toString()
+                                .split(u';');
+    QCOMPARE(box.size(), 4);
+    QTest::qWait(200); // no signal says the selection is drawn
+    const QImage drawn = MainForm->WebBrowser_V11->grab().toImage();
+    const QRect marker(int(box[0].toDouble()), int(box[1].toDouble()), int(box[2].toDouble()), int(box[3].toDouble()));
+    QHash<QRgb, int> counts;
+    for (int y = marker.top(); y <= marker.bottom(); ++y) {
+        for (int x = marker.left(); x <= marker.right(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > counts.value(ground))
+            ground = count.key();
+    }
+    double strongest = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        strongest = std::max(strongest, contrastOf(QColor::fromRgb(count.key()), QColor::fromRgb(ground)));
+    QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+
     // Back in the day view, the stored colours.
     comfort()->nightViewItem()->trigger();
     QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
