@@ -1,8 +1,11 @@
 // The search: the matcher alone over every line of the verse index, and Find
 // Now in the shown dialog, events processed after every line, until the hits
-// are listed. Both search for "the", a word most verses hold.
+// are listed. Both search the English for "the", a word most verses hold, and
+// the Arabic for الله, the word of 1,746 verses; the Arabic index is read at
+// the first search for Arabic, which readArabicIndex measures.
 
 #include "Application.h"
+#include "ArabicSearch.h"
 #include "PageEngine.h"
 #include "ResourceStore.h"
 #include "SearchDialog.h"
@@ -16,6 +19,20 @@
 namespace {
 
 const QString CommonWord = QStringLiteral("the");
+const QString CommonArabicWord = QString::fromUtf8("الله");
+
+void findNow(benchmark::State &state, const QString &text)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SearchDlg->ResetBtn->click();
+        SearchDlg->SearchEdit->setEditText(text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        SearchDlg->FindBtn->click();
+    }
+    state.SetLabel(std::to_string(SearchDlg->ResultListBox->count()) + " hits listed");
+}
 
 } // namespace
 
@@ -43,17 +60,37 @@ BENCHMARK(matchEveryLine)->Unit(benchmark::kMillisecond);
 
 static void findNowWholeBook(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        SearchDlg->ResetBtn->click();
-        SearchDlg->SearchEdit->setEditText(CommonWord);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        SearchDlg->FindBtn->click();
-    }
-    state.SetLabel(std::to_string(SearchDlg->ResultListBox->count()) + " hits listed");
+    findNow(state, CommonWord);
 }
 BENCHMARK(findNowWholeBook)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+static void readArabicIndex(benchmark::State &state)
+{
+    std::size_t entries = 0;
+    for (auto _ : state)
+        entries = readArabicSearchIndex().size();
+    state.SetLabel(std::to_string(entries) + " verses");
+}
+BENCHMARK(readArabicIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void matchArabicEveryVerse(benchmark::State &state)
+{
+    const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = arabicHits(index, CommonArabicWord).size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetLabel(std::to_string(hits) + " of " + std::to_string(index.size()) + " verses");
+}
+BENCHMARK(matchArabicEveryVerse)->Unit(benchmark::kMillisecond);
+
+// After one search for Arabic, which has read the index.
+static void findNowWholeBookArabic(benchmark::State &state)
+{
+    findNow(state, CommonArabicWord);
+}
+BENCHMARK(findNowWholeBookArabic)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char *argv[])
 {
@@ -68,6 +105,8 @@ int main(int argc, char *argv[])
     SearchDlg->show();
     if (!QTest::qWaitForWindowExposed(SearchDlg))
         return 1;
+    SearchDlg->SearchEdit->setEditText(CommonArabicWord);
+    SearchDlg->FindBtn->click();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -54,3 +54,8 @@ QByteArray withArabic(const QByteArray &storedPage)
     page += storedPage.mid(from);
     return page;
 }
+
+QString arabicOfVerse(int chapter, int verse)
+{
+    return QString::fromUtf8(arabicOfVerses().value(QByteArray::number(chapter) + ':' + QByteArray::number(verse)));
+}

@@ -19,3 +19,8 @@ inline QString arabicPlaceholder(int chapter, int verse)
 // without one comes back as it is. Throws ResourceStore::ResourceNotFound
 // when ARABIC is missing.
 QByteArray withArabic(const QByteArray &storedPage);
+
+// The Arabic of one verse as the pages show it, marks and all; empty for a
+// verse the book does not have. Throws ResourceStore::ResourceNotFound when
+// ARABIC is missing.
+QString arabicOfVerse(int chapter, int verse);

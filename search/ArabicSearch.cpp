@@ -3,8 +3,9 @@
 #include "ArabicFolding.h"
 #include "ResourceStore.h"
 
+#include <QString>
+
 #include <charconv>
-#include <string_view>
 
 namespace {
 
@@ -13,6 +14,13 @@ int numberOf(std::string_view text)
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
+}
+
+// Whether the character is one the folding leaves out, whatever it makes of
+// the dagger alef: a mark belongs to the letter before it.
+bool isMarkOrTatweel(QChar character)
+{
+    return character.unicode() == 0x0670 || foldedArabic(QStringView(&character, 1)).isEmpty();
 }
 
 } // namespace
@@ -33,18 +41,60 @@ std::vector<ArabicIndexEntry> readArabicSearchIndex()
     return index;
 }
 
+std::string arabicSearchKey(QStringView typed)
+{
+    return foldedArabic(typed).trimmed().toUtf8().toStdString();
+}
+
+bool arabicEntryHolds(const ArabicIndexEntry &entry, std::string_view key)
+{
+    return !key.empty()
+        && (entry.folded.find(key) != std::string::npos || entry.foldedWithAlef.find(key) != std::string::npos);
+}
+
 std::vector<const ArabicIndexEntry *> arabicHits(const std::vector<ArabicIndexEntry> &index, QStringView typed,
                                                  int chapter)
 {
     std::vector<const ArabicIndexEntry *> hits;
-    const std::string wanted = foldedArabic(typed).trimmed().toUtf8().toStdString();
-    if (wanted.empty())
+    const std::string key = arabicSearchKey(typed);
+    if (key.empty())
         return hits;
     for (const ArabicIndexEntry &entry : index) {
         if (chapter > 0 && entry.chapter != chapter)
             continue;
-        if (entry.folded.find(wanted) != std::string::npos || entry.foldedWithAlef.find(wanted) != std::string::npos)
+        if (arabicEntryHolds(entry, key))
             hits.push_back(&entry);
     }
     return hits;
+}
+
+std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed)
+{
+    std::vector<bool> matched(std::size_t(verseArabic.size()), false);
+    const QString key = foldedArabic(typed).trimmed();
+    if (key.isEmpty())
+        return matched;
+    for (const DaggerAlef daggerAlef : {DaggerAlef::Dropped, DaggerAlef::ReadAsAlef}) {
+        // The verse folded one character at a time, each folded character
+        // with the place of the one it came from.
+        QString folded;
+        std::vector<qsizetype> source;
+        for (qsizetype i = 0; i < verseArabic.size(); ++i) {
+            const QString one = foldedArabic(verseArabic.mid(i, 1), daggerAlef);
+            folded += one;
+            source.insert(source.end(), std::size_t(one.size()), i);
+        }
+        for (qsizetype at = folded.indexOf(key); at >= 0; at = folded.indexOf(key, at + key.size())) {
+            // A match that starts at a dagger alef read as alef starts with
+            // the letter the mark sits on.
+            qsizetype first = source[std::size_t(at)];
+            while (first > 0 && isMarkOrTatweel(verseArabic[first]))
+                --first;
+            qsizetype end = source[std::size_t(at + key.size() - 1)] + 1;
+            while (end < verseArabic.size() && isMarkOrTatweel(verseArabic[end]))
+                ++end;
+            std::fill(matched.begin() + first, matched.begin() + end, true);
+        }
+    }
+    return matched;
 }

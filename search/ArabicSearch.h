@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ArabicIndexEntry {
@@ -20,8 +21,20 @@ struct ArabicIndexEntry {
 // The index as stored; throws ResourceStore::ResourceNotFound without it.
 std::vector<ArabicIndexEntry> readArabicSearchIndex();
 
+// What the index is searched for when typed is typed: the text folded,
+// without its leading and trailing blanks, in UTF-8. Empty for a text that
+// folds to nothing (marks alone), which finds nothing, as an empty search.
+std::string arabicSearchKey(QStringView typed);
+
+// Whether the verse's Arabic holds key, in either of its folded copies.
+bool arabicEntryHolds(const ArabicIndexEntry &entry, std::string_view key);
+
 // The entries whose Arabic holds typed, in order; chapter 0 is the whole
-// book, another number that chapter alone. A text that folds to nothing
-// (marks alone) finds nothing, as an empty search does.
+// book, another number that chapter alone.
 std::vector<const ArabicIndexEntry *> arabicHits(const std::vector<ArabicIndexEntry> &index, QStringView typed,
                                                  int chapter = 0);
+
+// Which characters of a verse's Arabic, as it is written with its marks, a
+// search for typed matched: for every match, in either folded copy, its
+// letters from the first to the last and the marks that follow the last.
+std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed);

@@ -1,5 +1,6 @@
 #include "SearchDialog.h"
 
+#include "ArabicFolding.h"
 #include "Cp1252.h"
 #include "DisplayText.h"
 #include "ErrorReport.h"
@@ -7,6 +8,7 @@
 #include "ReadingAppearance.h"
 #include "ResourceStore.h"
 #include "RichText.h"
+#include "TranslatedPage.h"
 #include "Trim.h"
 #include "VerseMarker.h"
 #include "ViewVerseDialog.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 TSearchDlg *SearchDlg = nullptr;
 
@@ -110,6 +113,10 @@ TSearchDlg::TSearchDlg(QWidget *parent)
 
     fitLabelsToText({Label1, Label2, ResultMessageLabel});
     keepAfterCaption(ResultLabel, ResultMessageLabel);
+    // The count keeps the size the form gives it. Said so, a new count asks
+    // for no new layout of the dialog: the search rewrites it at every hit,
+    // and a request each time would cost the search a quarter of its time.
+    ResultLabel->setFixedSize(ResultLabel->size());
     SearchAllCheck->resize(std::max(SearchAllCheck->width(), SearchAllCheck->sizeHint().width()),
                            SearchAllCheck->height());
 
@@ -132,6 +139,10 @@ TSearchDlg::TSearchDlg(QWidget *parent)
 
     ResultListBox->setItemDelegate(new ResultEntryDelegate(this));
     ResultListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every entry is as high as ResultListBoxMeasureItem says, the same for
+    // all; the list then need not ask for each of thousands of hits.
+    ResultListBox->setUniformItemSizes(true);
+    ResultListBox->setUniformItemSizes(true);
 
     connect(FindBtn, &QPushButton::clicked, this, reportingFailures([this] { FindBtnClick(FindBtn); }));
     connect(ResetBtn, &QPushButton::clicked, this, reportingFailures([this] { ResetBtnClick(ResetBtn); }));
@@ -187,31 +198,66 @@ void TSearchDlg::useTranslation(const TranslationLanguage &language)
 void TSearchDlg::FindBtnClick(QObject *)
 {
     const QString searchText = trimmedSearchText();
-    if (searchText.isEmpty())
+    // Arabic marks alone fold to nothing, and are no search either.
+    if (foldedArabic(searchText).trimmed().isEmpty())
         return;
-    m_foldedPattern = foldedForSearch(searchText, m_translation);
+    prepareMatching(searchText);
 
     enterSearchingState();
-    for (const std::string &line : VerseLines) {
-        const std::string chapter = ExtractField(line, FieldDelimiter, 1);
-        const std::string verse = ExtractField(line, FieldDelimiter, 2);
-        const std::string text = ExtractField(line, FieldDelimiter, 3);
+    // The chapter chosen, and its number as field 1 of a line writes it.
+    int chosenChapter = 0;
+    std::string chosenField;
+    for (std::size_t lineIndex = 0; lineIndex < VerseLines.size(); ++lineIndex) {
+        const VerseLineFields fields = splitVerseLine(VerseLines[lineIndex]);
 
         // Read for every line: a chapter chosen during the search applies
         // from the next line on.
         const int chosen = ChapterCombo->currentIndex();
-        if (chosen > 0 && std::to_string(chosen) != chapter)
+        if (chosen != chosenChapter) {
+            chosenChapter = chosen;
+            chosenField = std::to_string(chosen);
+        }
+        if (chosen > 0 && fields.chapter != chosenField)
             continue;
 
-        if (isHit(line))
-            addResult(chapter, verse, text);
+        if (isHit(lineIndex, fields))
+            addResult(fields.chapter, fields.verse, fields.text);
         pumpMessages();
         if (StopRequested)
             break;
-        if (ResultListBox->count() > 0)
-            ResultLabel->setText(QString::number(ResultListBox->count()));
+        showResultCount();
     }
     leaveSearchingState(searchText);
+}
+
+void TSearchDlg::prepareMatching(const QString &searchText)
+{
+    m_pattern = Cp1252::fromUnicode(searchText);
+    m_foldedPattern = foldedForSearch(searchText, m_translation);
+    m_arabicKey.clear();
+    m_resultsInArabic = holdsArabicLetters(searchText);
+    if (!m_resultsInArabic)
+        return;
+    if (!m_arabicIndexRead) {
+        // Read at the first search for Arabic, which most readers never
+        // make; without it such a search finds what the translation holds.
+        m_arabicIndexRead = true;
+        try {
+            m_arabicIndex = readArabicSearchIndex();
+        } catch (const ResourceStore::ResourceNotFound &) {
+            reportCurrentException();
+        }
+    }
+    m_arabicKey = arabicSearchKey(searchText);
+}
+
+void TSearchDlg::showResultCount()
+{
+    const int count = ResultListBox->count();
+    if (count > 0 && count != m_countShown) {
+        ResultLabel->setText(QString::number(count));
+        m_countShown = count;
+    }
 }
 
 void TSearchDlg::pumpMessages()
@@ -239,31 +285,39 @@ void TSearchDlg::drawWholeWindow()
     repaint();
 }
 
-bool TSearchDlg::isHit(const std::string &line)
+bool TSearchDlg::isHit(std::size_t lineIndex, const VerseLineFields &fields)
 {
-    if (!m_foldedTexts.empty()) {
-        const std::size_t index = std::size_t(&line - VerseLines.data());
-        return index < m_foldedTexts.size() && m_foldedTexts[index].contains(m_foldedPattern);
+    // A verse whose Arabic holds an Arabic search text, or whose translation
+    // holds the text, Arabic letters or not (Urdu is written in them).
+    if (!m_arabicKey.empty() && lineIndex < m_arabicIndex.size()) {
+        const ArabicIndexEntry &entry = m_arabicIndex[lineIndex];
+        if (fields.chapter == std::to_string(entry.chapter) && fields.verse == std::to_string(entry.verse)
+            && arabicEntryHolds(entry, m_arabicKey))
+            return true;
     }
-    const std::optional<std::string> pattern = searchPattern();
-    if (!pattern || pattern->empty())
+    if (!m_foldedTexts.empty())
+        return lineIndex < m_foldedTexts.size() && m_foldedTexts[lineIndex].contains(m_foldedPattern);
+    if (!m_pattern || m_pattern->empty())
         return false;
-    Searcher.SetPattern(*pattern);
-    Searcher.SetText(line);
+    Searcher.SetPattern(*m_pattern);
+    Searcher.SetText(VerseLines[lineIndex]);
     while (!Searcher.AtEnd())
         Searcher.FindNext();
     return Searcher.Found();
 }
 
-void TSearchDlg::addResult(const std::string &chapter, const std::string &verse, const std::string &text)
+void TSearchDlg::addResult(std::string_view chapter, std::string_view verse, std::string_view text)
 {
     ResultListBox->addItem(Cp1252::toUnicode(resultEntry(chapter, verse, ChapterNames)));
-    Results.push_back(chapter + FieldDelimiter + verse + FieldDelimiter + text);
+    std::string &record = Results.emplace_back();
+    record.reserve(chapter.size() + verse.size() + text.size() + 2);
+    record.append(chapter).append(1, FieldDelimiter).append(verse).append(1, FieldDelimiter).append(text);
 }
 
 void TSearchDlg::enterSearchingState()
 {
     m_searching = true;
+    m_countShown = 0;
     Results.clear();
     StopRequested = false;
     SearchEdit->setEnabled(false);
@@ -407,10 +461,19 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     const int index = selectedResultIndex();
     if (index < 0)
         return;
-    const std::string text = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 3);
-    const std::string document = m_foldedTexts.empty()
-        ? verseDocument(text, searchPattern().value_or(std::string()))
-        : translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
+    const std::string &record = Results[static_cast<std::size_t>(index)];
+    const std::string text = ExtractField(record, FieldDelimiter, 3);
+    std::string document;
+    if (m_resultsInArabic) {
+        const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
+        const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
+                                             std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
+        document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation);
+    } else if (m_foldedTexts.empty()) {
+        document = verseDocument(text, searchPattern().value_or(std::string()));
+    } else {
+        document = translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
+    }
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     adaptReadingDocument(*ViewVerseDlg->VerseEdit->document());
     ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
@@ -491,6 +554,20 @@ std::optional<std::string> TSearchDlg::searchPattern() const
 
 // --- Plain functions ---------------------------------------------------------
 
+VerseLineFields splitVerseLine(std::string_view line)
+{
+    std::string_view fields[3];
+    std::size_t start = 0;
+    for (std::string_view &field : fields) {
+        if (start > line.size())
+            break;
+        const std::size_t end = std::min(line.find(FieldDelimiter, start), line.size());
+        field = line.substr(start, end - start);
+        start = end + 1;
+    }
+    return {fields[0], fields[1], fields[2]};
+}
+
 std::string ExtractField(std::string_view line, char delimiter, int n)
 {
     std::string field;
@@ -557,47 +634,128 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
     return document;
 }
 
-std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
-                                    const TranslationLanguage &language)
+namespace {
+
+// The viewer's header, as verseDocument writes it, with a second face: the
+// one the pages draw the Arabic in, which has its letters and marks.
+std::string viewerHeader()
 {
-    // The header of the English viewer's text, in the same face and size;
-    // a text written right to left (Urdu) in the face the pages draw the
-    // Arabic in, which has its letters, at a size its marks read at.
     std::string document = verseDocument("", "");
     document.erase(document.size() - std::string_view(" \\par}\r\n").size());
-    if (language.rightToLeft) {
-        document.replace(document.find("Tahoma;"), std::string_view("Tahoma;").size(), "Scheherazade;");
-        document.replace(document.find("\\fs16 "), std::string_view("\\fs16 ").size(), "\\fs28 ");
-    }
+    const std::string_view fontTableEnd = "Tahoma;}";
+    document.insert(document.find(fontTableEnd) + fontTableEnd.size(), "{\\f1\\fnil Scheherazade;}");
+    return document;
+}
 
-    // The places of the hits: folding keeps every character in its place.
-    const QString folded = foldedForSearch(verseText, language);
+// Starts a paragraph of a translation: right to left in the Arabic's face,
+// at a size its marks read at, for a language written so; otherwise as the
+// English viewer writes its text.
+void startTranslation(std::string &document, bool rightToLeft)
+{
+    document += rightToLeft ? "\\pard\\rtlpar\\f1\\fs28 " : "\\pard\\f0\\fs16 ";
+}
+
+// Starts the paragraph of the scripture's Arabic, larger than a translation
+// written in its letters: its marks stand above and below the letters.
+void startArabic(std::string &document)
+{
+    document += "\\pard\\rtlpar\\f1\\fs36 ";
+}
+
+// Whether the letters on either side of place join: the last before it that
+// is no mark joins to the next, and the first from it on to the one before.
+bool lettersJoinAcross(QStringView text, qsizetype place)
+{
+    qsizetype before = place - 1;
+    while (before >= 0 && text[before].joiningType() == QChar::Joining_Transparent)
+        --before;
+    qsizetype after = place;
+    while (after < text.size() && text[after].joiningType() == QChar::Joining_Transparent)
+        ++after;
+    if (before < 0 || after >= text.size())
+        return false;
+    const QChar::JoiningType left = text[before].joiningType();
+    const QChar::JoiningType right = text[after].joiningType();
+    return (left == QChar::Joining_Dual || left == QChar::Joining_Causing)
+        && (right == QChar::Joining_Dual || right == QChar::Joining_Right || right == QChar::Joining_Causing);
+}
+
+void appendCharacter(std::string &document, char16_t c)
+{
+    if (c == u'\\' || c == u'{' || c == u'}') {
+        document += '\\';
+        document += char(c);
+    } else if (c >= 0x20 && c < 0x80) {
+        document += char(c);
+    } else {
+        // One UTF-16 unit a time, as a signed 16-bit number, with "?" for a
+        // reader that cannot show it.
+        document += "\\u" + std::to_string(std::int16_t(c)) + "?";
+    }
+}
+
+// text in the document, the characters marked in red so.
+void appendText(std::string &document, QStringView text, const std::vector<bool> &red)
+{
+    // The viewer shapes each run of one colour alone: a change of colour
+    // inside a word would break its letters apart into their unjoined forms.
+    // A zero-width joiner on both sides of the change keeps the forms they
+    // take joined.
+    constexpr char16_t ZeroWidthJoiner = 0x200D;
+    bool inRed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool wanted = std::size_t(i) < red.size() && red[std::size_t(i)];
+        if (wanted != inRed) {
+            const bool joined = lettersJoinAcross(text, i);
+            if (joined)
+                appendCharacter(document, ZeroWidthJoiner);
+            inRed = wanted;
+            document += inRed ? "\\cf1 " : "\\cf0 ";
+            if (joined)
+                appendCharacter(document, ZeroWidthJoiner);
+        }
+        appendCharacter(document, text.at(i).unicode());
+    }
+    if (inRed)
+        document += "\\cf0 ";
+}
+
+// The characters of text that hold the search text, both folded for the
+// language; folding keeps every character in its place.
+std::vector<bool> translationHits(const QString &text, const QString &searchText, const TranslationLanguage &language)
+{
+    const QString folded = foldedForSearch(text, language);
     const QString pattern = foldedForSearch(searchText, language);
-    std::vector<bool> red(std::size_t(verseText.size()), false);
+    std::vector<bool> red(std::size_t(text.size()), false);
     for (qsizetype at = pattern.isEmpty() ? -1 : folded.indexOf(pattern); at >= 0;
          at = folded.indexOf(pattern, at + pattern.size())) {
         std::fill(red.begin() + at, red.begin() + at + pattern.size(), true);
     }
-    bool inRed = false;
-    for (qsizetype i = 0; i < verseText.size(); ++i) {
-        if (red[std::size_t(i)] != inRed) {
-            inRed = red[std::size_t(i)];
-            document += inRed ? "\\cf1 " : "\\cf0 ";
-        }
-        const char16_t c = verseText.at(i).unicode();
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            document += '\\';
-            document += char(c);
-        } else if (c >= 0x20 && c < 0x80) {
-            document += char(c);
-        } else {
-            // One UTF-16 unit a time, as a signed 16-bit number, with "?"
-            // for a reader that cannot show it.
-            document += "\\u" + std::to_string(std::int16_t(c)) + "?";
-        }
-    }
-    if (inRed)
-        document += "\\cf0 ";
+    return red;
+}
+
+} // namespace
+
+std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language)
+{
+    std::string document = viewerHeader();
+    if (language.rightToLeft)
+        startTranslation(document, true);
+    appendText(document, verseText, translationHits(verseText, searchText, language));
+    document += " \\par}\r\n";
+    return document;
+}
+
+std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
+                                const TranslationLanguage &language)
+{
+    std::string document = viewerHeader();
+    startArabic(document);
+    appendText(document, arabic, arabicMatchedCharacters(arabic, searchText));
+    document += "\\par";
+    startTranslation(document, language.rightToLeft);
+    appendText(document, translation, translationHits(translation, searchText, language));
     document += " \\par}\r\n";
     return document;
 }

@@ -7,6 +7,7 @@
 
 #include "ui_SearchDialog.h"
 
+#include "ArabicSearch.h"
 #include "DialogForm.h"
 #include "Translations.h"
 #include "ZoSearch.h"
@@ -21,6 +22,15 @@
 
 class QMovie;
 class QPainter;
+
+// Fields 1 to 3 of a line of the verse index, as ExtractField gives them,
+// taken apart at once and without copying.
+struct VerseLineFields {
+    std::string_view chapter;
+    std::string_view verse;
+    std::string_view text;
+};
+VerseLineFields splitVerseLine(std::string_view line);
 
 class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 {
@@ -83,8 +93,12 @@ protected:
 private:
     void enterSearchingState();
     void leaveSearchingState(const QString &searchText);
-    bool isHit(const std::string &line);
-    void addResult(const std::string &chapter, const std::string &verse, const std::string &text);
+    // Takes what every line is matched against from the search text.
+    void prepareMatching(const QString &searchText);
+    bool isHit(std::size_t lineIndex, const VerseLineFields &fields);
+    void addResult(std::string_view chapter, std::string_view verse, std::string_view text);
+    // Shows the number of hits listed, once there is one.
+    void showResultCount();
     // The index of the selected entry of ResultListBox, or -1.
     int selectedResultIndex() const;
     // SearchEdit's text without its leading and trailing blanks and control
@@ -112,6 +126,20 @@ private:
     TranslationLanguage m_translation = englishTranslation();
     std::vector<QString> m_foldedTexts;
     QString m_foldedPattern;
+    // The search text in the index's code page, as the matcher takes it;
+    // nothing when it holds a character the code page lacks.
+    std::optional<std::string> m_pattern;
+    // The folded copies of every verse's Arabic, in the order of the
+    // verse index, read at the first search for Arabic.
+    std::vector<ArabicIndexEntry> m_arabicIndex;
+    bool m_arabicIndexRead = false;
+    // What the Arabic is searched for; empty when the search text holds no
+    // Arabic letters.
+    std::string m_arabicKey;
+    // Whether the hits listed are of a search for Arabic, which the viewer
+    // shows with the verse's Arabic.
+    bool m_resultsInArabic = false;
+    int m_countShown = 0;
 };
 
 // The one instance, created at start-up and shown again on every use.
@@ -141,3 +169,10 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
 // place where its folded form holds the folded search text in red.
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language);
+
+// The same for a hit of a search for Arabic: the verse's Arabic, right to
+// left in the face the pages draw it in, the letters the search text
+// matched and their marks in red; beneath it the verse in the translation
+// searched, in red where it holds the search text too.
+std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
+                                const TranslationLanguage &language);

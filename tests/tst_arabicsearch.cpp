@@ -25,6 +25,8 @@ private slots:
     void oneChapter();
     void marksAloneFindNothing();
     void matcherFindsWhatAPlainScanFinds();
+    void matchedCharactersKeepTheirMarks_data();
+    void matchedCharactersKeepTheirMarks();
 
 private:
     std::vector<ArabicIndexEntry> m_index;
@@ -152,6 +154,48 @@ void TestArabicSearch::matcherFindsWhatAPlainScanFinds()
             found.emplace_back(hit->chapter, hit->verse);
         QVERIFY2(found == expected, qPrintable(piece));
     }
+}
+
+void TestArabicSearch::matchedCharactersKeepTheirMarks_data()
+{
+    QTest::addColumn<QString>("verse");
+    QTest::addColumn<QString>("typed");
+    // The verse with every run of matched characters in brackets.
+    QTest::addColumn<QString>("marked");
+    const QString opening = QString::fromUtf8("بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ");
+    QTest::newRow("word with dagger alef dropped")
+        << opening << QString::fromUtf8("الرحمن") << QString::fromUtf8("بِسۡمِ ٱللَّهِ [ٱلرَّحۡمَٰنِ] ٱلرَّحِيمِ");
+    QTest::newRow("dagger alef read as alef")
+        << opening << QString::fromUtf8("الرحمان") << QString::fromUtf8("بِسۡمِ ٱللَّهِ [ٱلرَّحۡمَٰنِ] ٱلرَّحِيمِ");
+    QTest::newRow("two words across a blank")
+        << opening << QString::fromUtf8("بسم الله") << QString::fromUtf8("[بِسۡمِ ٱللَّهِ] ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ");
+    QTest::newRow("part of a word, its last letter's marks with it")
+        << opening << QString::fromUtf8("رحم") << QString::fromUtf8("بِسۡمِ ٱللَّهِ ٱل[رَّحۡمَٰ]نِ ٱلرَّحِيمِ");
+    QTest::newRow("every occurrence") << opening << QString::fromUtf8("ال")
+                                      << QString::fromUtf8("بِسۡمِ [ٱل]لَّهِ [ٱل]رَّحۡمَٰنِ [ٱل]رَّحِيمِ");
+    QTest::newRow("typed with its marks")
+        << opening << QString::fromUtf8("ٱلرَّحِيمِ") << QString::fromUtf8("بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ [ٱلرَّحِيمِ]");
+    QTest::newRow("no match") << opening << QString::fromUtf8("كتاب") << opening;
+    QTest::newRow("marks alone") << opening << QString::fromUtf8("َُ") << opening;
+}
+
+void TestArabicSearch::matchedCharactersKeepTheirMarks()
+{
+    QFETCH(QString, verse);
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    const std::vector<bool> matched = arabicMatchedCharacters(verse, typed);
+    QCOMPARE(matched.size(), std::size_t(verse.size()));
+    QString shown;
+    for (qsizetype i = 0; i < verse.size(); ++i) {
+        const bool inside = matched[std::size_t(i)];
+        if (inside && (i == 0 || !matched[std::size_t(i - 1)]))
+            shown += u'[';
+        shown += verse[i];
+        if (inside && (i + 1 == verse.size() || !matched[std::size_t(i + 1)]))
+            shown += u']';
+    }
+    QCOMPARE(shown, marked);
 }
 
 QTEST_GUILESS_MAIN(TestArabicSearch)

@@ -342,6 +342,19 @@ private slots:
                              Qt::AlignJustify}));
     }
 
+    void paragraphDirection()
+    {
+        // Told, a paragraph keeps its direction whatever its text; untold,
+        // its first strong character decides.
+        QTextDocument document;
+        load(document, "{\\rtf1\\rtlpar 1 a\\par\\pard 1 a\\par\\ltrpar\\u1576?\\par\\pard\\u1576? a\\par}");
+        QList<Qt::LayoutDirection> directions;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            directions << block.textDirection();
+        QCOMPARE(directions,
+                 (QList<Qt::LayoutDirection>{Qt::RightToLeft, Qt::LeftToRight, Qt::LeftToRight, Qt::RightToLeft}));
+    }
+
     void characters_data()
     {
         QTest::addColumn<QByteArray>("body");

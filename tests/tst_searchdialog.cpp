@@ -2,14 +2,20 @@
 // index, the dialog's states, and the documents the viewer shows.
 
 #include "Application.h"
+#include "ArabicSearch.h"
 #include "Cp1252.h"
 #include "ResourceStore.h"
+#include "RichText.h"
 #include "ModalAnswer.h"
 #include "SearchDialog.h"
 #include "SoftHyphenNames.h"
+#include "TranslatedPage.h"
 #include "ViewVerseDialog.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QMovie>
 #include <QScreen>
@@ -291,6 +297,11 @@ private slots:
     void gotoAndCancel();
     void linesOfAnyForm_data();
     void linesOfAnyForm();
+    void searchesTheArabic_data();
+    void searchesTheArabic();
+    void arabicMarksAloneAreNoSearch();
+    void arabicTypedAndPastedRightToLeft();
+    void viewerShowsTheArabicHit();
 };
 
 void TestSearchDialog::initTestCase()
@@ -443,7 +454,7 @@ void TestSearchDialog::searchesWholeBook_data()
     QTest::newRow("across the separator") << "2|25" << QByteArray("2|25");
     QTest::newRow("one letter") << "q" << QByteArray("q");
     QTest::newRow("no such text") << "zzq" << QByteArray("zzq");
-    QTest::newRow("not in the code page") << QString(QChar(0x0627)) << QByteArray();
+    QTest::newRow("not in the code page") << QString(QChar(0x03BB)) << QByteArray();
 }
 
 void TestSearchDialog::searchesWholeBook()
@@ -1014,6 +1025,184 @@ void TestSearchDialog::linesOfAnyForm()
     // The document ends with a blank before its paragraph mark.
     QCOMPARE(shown, firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' ');
     QCOMPARE(red, firstRed);
+}
+
+// --- Arabic ----------------------------------------------------------------
+
+void TestSearchDialog::searchesTheArabic_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("among");
+    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 0 << 48 << QStringList{"[1:1]", "[1:3]"};
+    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 0 << 42 << QStringList{"[1:2]"};
+    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 0 << 3 << QStringList{"[1:1]", "[11:41]", "[27:30]"};
+    QTest::newRow("allah") << QString::fromUtf8("الله") << 0 << 1746 << QStringList{"[1:1]"};
+    QTest::newRow("typed with the marks") << QString::fromUtf8("ٱلرَّحۡمَٰنِ") << 0 << 48 << QStringList{"[1:1]"};
+    QTest::newRow("one chapter") << QString::fromUtf8("الرحمن") << 1 << 2 << QStringList{"[1:1]", "[1:3]"};
+}
+
+void TestSearchDialog::searchesTheArabic()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, chapter);
+    QFETCH(int, count);
+    QFETCH(QStringList, among);
+
+    if (chapter > 0) {
+        QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+        SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+    }
+    runSearch(typed);
+    QCOMPARE(dialogState(), resultsState(std::size_t(count), chapter == 0));
+    QCOMPARE(SearchDlg->ResultListBox->count(), count);
+
+    // The hits in the book's order, as the Arabic index's own matcher finds
+    // them (tested against a plain scan with the index), each entry naming
+    // its verse as for a hit in the English.
+    const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+    const std::vector<const ArabicIndexEntry *> expected = arabicHits(index, typed, chapter);
+    QCOMPARE(int(expected.size()), count);
+    QStringList markers;
+    for (int row = 0; row < count; ++row) {
+        SearchDlg->ResultListBox->setCurrentRow(row);
+        markers << QString::fromStdString(SearchDlg->GetSelectedMarker());
+        const ArabicIndexEntry &hit = *expected[std::size_t(row)];
+        QCOMPARE(markers.last(), QStringLiteral("[%1:%2]").arg(hit.chapter).arg(hit.verse));
+    }
+    for (const QString &marker : among)
+        QVERIFY2(markers.contains(marker), qPrintable(marker));
+    QCOMPARE(markers.first(), among.first());
+    QCOMPARE(SearchDlg->ResultListBox->item(0)->text(),
+             QString::fromStdString("Chapter 1 : " + chapterName(1) + ", Verse "
+                                    + among.first().mid(3).chopped(1).toStdString() + "."));
+
+    // Goto takes the last hit's chapter, as for English.
+    SearchDlg->hide();
+    execDialog(SearchDlg, [&] {
+        SearchDlg->ResultListBox->setCurrentRow(count - 1);
+        QTest::mouseClick(SearchDlg->GotoBtn, Qt::LeftButton);
+    });
+    QVERIFY(SearchDlg->GotoRequested);
+    QCOMPARE(SearchDlg->GotoChapter, std::to_string(expected.back()->chapter));
+}
+
+void TestSearchDialog::arabicMarksAloneAreNoSearch()
+{
+    // As with an empty text, Find Now does nothing: a search that found
+    // nothing would choose the whole book again.
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    SearchDlg->ChapterCombo->setCurrentIndex(5);
+    const QStringList dropDown = dropDownItems();
+    for (const QString &marks : {QString::fromUtf8("َُ"), QString::fromUtf8(" ّ ۖ "), QString::fromUtf8("ـــ")}) {
+        runSearch(marks);
+        QCOMPARE(dialogState(), readyState(false));
+        QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 5);
+        QCOMPARE(dropDownItems(), dropDown);
+    }
+    // Letters among the marks are a search, here one that finds nothing.
+    runSearch(QString::fromUtf8("َظظظَ"));
+    QCOMPARE(SearchDlg->ChapterCombo->currentIndex(), 0);
+}
+
+void TestSearchDialog::arabicTypedAndPastedRightToLeft()
+{
+    QLineEdit *field = SearchDlg->SearchEdit->lineEdit();
+    const QString word = QString::fromUtf8("الرحمن");
+    for (const bool pasted : {false, true}) {
+        SearchDlg->SearchEdit->setEditText(QString());
+        field->setFocus();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(word);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            // As an Arabic keyboard layout types: key events that carry the
+            // letters (QTest's own typing knows only ASCII).
+            for (const QChar letter : word) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QApplication::sendEvent(field, &press);
+                QApplication::sendEvent(field, &release);
+            }
+        }
+        QCOMPARE(SearchDlg->SearchEdit->currentText(), word);
+        // Drawn from the field's right edge, as Arabic is read.
+        QCoreApplication::processEvents();
+        const QImage drawn = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = drawn.pixel(drawn.width() / 2, 1);
+        int left = drawn.width();
+        int right = -1;
+        for (int y = 2; y < drawn.height() - 2; ++y) {
+            for (int x = 2; x < drawn.width() - 2; ++x) {
+                if (qGray(drawn.pixel(x, y)) < qGray(ground) - 80) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY2(right > drawn.width() * 3 / 4 && left > drawn.width() / 2,
+                 qPrintable(QStringLiteral("ink from %1 to %2 of %3").arg(left).arg(right).arg(drawn.width())));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(SearchDlg->ResultListBox->count(), 48);
+        SearchDlg->ResetBtn->click();
+    }
+}
+
+void TestSearchDialog::viewerShowsTheArabicHit()
+{
+    // Part of a word: the letters matched and their marks red, the word's
+    // letters joined as in the verse shown whole.
+    const QString typed = QString::fromUtf8("رحم");
+    runSearch(typed);
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    QCOMPARE(SearchDlg->GetSelectedMarker(), std::string("[1:1]"));
+    const std::string englishLine = verseLines().front();
+    const QString englishText = Cp1252::toUnicode(englishLine.substr(englishLine.rfind('|') + 1));
+
+    QStringList blocks;
+    QStringList red;
+    QList<Qt::LayoutDirection> directions;
+    QString arabicFamily;
+    QImage withHit;
+    QImage withoutHit;
+    viewVerse([&] {
+        QTextDocument &document = *ViewVerseDlg->VerseEdit->document();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            blocks << block.text().remove(QChar(0x200D));
+            directions << block.textDirection();
+        }
+        red = redRuns(document);
+        arabicFamily = document.begin().begin().fragment().charFormat().font().families().value(0);
+        QCoreApplication::processEvents();
+        withHit = ViewVerseDlg->VerseEdit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        loadRichText(document, arabicVerseDocument(arabicOfVerse(1, 1), englishText, QString(), englishTranslation()));
+        QCoreApplication::processEvents();
+        withoutHit = ViewVerseDlg->VerseEdit->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
+    });
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0], arabicOfVerse(1, 1));
+    QCOMPARE(blocks[1].trimmed(), englishText.trimmed());
+    QCOMPARE(directions.value(0), Qt::RightToLeft);
+    QCOMPARE(arabicFamily, QStringLiteral("Scheherazade"));
+    QStringList redWithoutJoiners;
+    for (const QString &run : red)
+        redWithoutJoiners << QString(run).remove(QChar(0x200D));
+    // Ra, shadda, fatha, ha, sukun, mim, fatha, dagger alef; the nun after
+    // them is not red.
+    QCOMPARE(redWithoutJoiners, QStringList{QString::fromUtf16(u"\u0631\u0651\u064E\u062D\u06E1\u0645\u064E\u0670")});
+
+    // Red ink on white keeps the green channel black ink would leave, so the
+    // two pictures match there unless the letters took other forms.
+    QCOMPARE(withHit.size(), withoutHit.size());
+    int differing = 0;
+    for (int y = 0; y < withHit.height(); ++y) {
+        for (int x = 0; x < withHit.width(); ++x)
+            differing += std::abs(qGreen(withHit.pixel(x, y)) - qGreen(withoutHit.pixel(x, y))) > 24;
+    }
+    QVERIFY2(differing < 20, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    QVERIFY(withHit != withoutHit);
 }
 
 int main(int argc, char *argv[])

@@ -50,6 +50,9 @@ struct CharacterProperties {
 
 struct ParagraphProperties {
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Unless \rtlpar or \ltrpar says, the paragraph's first strong
+    // character decides, as the rich edit shows a paragraph it was not told.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 };
 
 // RTF scopes all formatting, the Unicode substitute count and the destination
@@ -91,6 +94,8 @@ enum class Keyword {
     AlignCentre,
     AlignRight,
     AlignJustify,
+    LeftToRightParagraph,
+    RightToLeftParagraph,
 };
 
 struct KeywordEntry {
@@ -153,6 +158,7 @@ constexpr auto Keywords = std::to_array<KeywordEntry>({
     {"listtable", Keyword::HiddenDestination},
     {"lquote", Keyword::Character, u'\u2018'},
     {"ltrmark", Keyword::Character, u'\u200E'},
+    {"ltrpar", Keyword::LeftToRightParagraph},
     {"nonshppict", Keyword::HiddenDestination},
     {"object", Keyword::HiddenDestination},
     {"operator", Keyword::HiddenDestination},
@@ -174,6 +180,7 @@ constexpr auto Keywords = std::to_array<KeywordEntry>({
     {"rquote", Keyword::Character, u'\u2019'},
     {"rsidtbl", Keyword::HiddenDestination},
     {"rtlmark", Keyword::Character, u'\u200F'},
+    {"rtlpar", Keyword::RightToLeftParagraph},
     {"sect", Keyword::Paragraph},
     {"stylesheet", Keyword::HiddenDestination},
     {"subject", Keyword::HiddenDestination},
@@ -527,6 +534,12 @@ void RtfReader::controlWord(const KeywordEntry &entry, std::optional<int> parame
     case Keyword::AlignJustify:
         group().paragraph.alignment = Qt::AlignJustify;
         break;
+    case Keyword::LeftToRightParagraph:
+        group().paragraph.direction = Qt::LeftToRight;
+        break;
+    case Keyword::RightToLeftParagraph:
+        group().paragraph.direction = Qt::RightToLeft;
+        break;
     case Keyword::Paragraph:
         endParagraph();
         break;
@@ -757,6 +770,8 @@ QTextBlockFormat RtfReader::blockFormat() const
 {
     QTextBlockFormat format;
     format.setAlignment(m_groups.back().paragraph.alignment);
+    if (m_groups.back().paragraph.direction != Qt::LayoutDirectionAuto)
+        format.setLayoutDirection(m_groups.back().paragraph.direction);
     return format;
 }
 
