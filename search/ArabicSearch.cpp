@@ -3,8 +3,10 @@
 #include "ArabicFolding.h"
 #include "ResourceStore.h"
 
+#include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -23,57 +25,10 @@ bool isMarkOrTatweel(QChar character)
     return character.unicode() == 0x0670 || foldedArabic(QStringView(&character, 1)).isEmpty();
 }
 
-} // namespace
-
-std::vector<ArabicIndexEntry> readArabicSearchIndex()
+// Marks in matched every character of verseArabic that a match of the
+// folded key covers, in either folded copy of the verse.
+void markMatches(std::vector<bool> &matched, QStringView verseArabic, const QString &key)
 {
-    std::vector<ArabicIndexEntry> index;
-    for (const std::string &line : ResourceStore::readLines("search_ar")) {
-        const std::size_t first = line.find('|');
-        const std::size_t second = line.find('|', first + 1);
-        const std::size_t third = line.find('|', second + 1);
-        if (first == std::string::npos || second == std::string::npos || third == std::string::npos)
-            continue;
-        const std::string_view view(line);
-        index.push_back({numberOf(view.substr(0, first)), numberOf(view.substr(first + 1, second - first - 1)),
-                         line.substr(second + 1, third - second - 1), line.substr(third + 1)});
-    }
-    return index;
-}
-
-std::string arabicSearchKey(QStringView typed)
-{
-    return foldedArabic(typed).trimmed().toUtf8().toStdString();
-}
-
-bool arabicEntryHolds(const ArabicIndexEntry &entry, std::string_view key)
-{
-    return !key.empty()
-        && (entry.folded.find(key) != std::string::npos || entry.foldedWithAlef.find(key) != std::string::npos);
-}
-
-std::vector<const ArabicIndexEntry *> arabicHits(const std::vector<ArabicIndexEntry> &index, QStringView typed,
-                                                 int chapter)
-{
-    std::vector<const ArabicIndexEntry *> hits;
-    const std::string key = arabicSearchKey(typed);
-    if (key.empty())
-        return hits;
-    for (const ArabicIndexEntry &entry : index) {
-        if (chapter > 0 && entry.chapter != chapter)
-            continue;
-        if (arabicEntryHolds(entry, key))
-            hits.push_back(&entry);
-    }
-    return hits;
-}
-
-std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed)
-{
-    std::vector<bool> matched(std::size_t(verseArabic.size()), false);
-    const QString key = foldedArabic(typed).trimmed();
-    if (key.isEmpty())
-        return matched;
     for (const DaggerAlef daggerAlef : {DaggerAlef::Dropped, DaggerAlef::ReadAsAlef}) {
         // The verse folded one character at a time, each folded character
         // with the place of the one it came from.
@@ -96,5 +51,82 @@ std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView t
             std::fill(matched.begin() + first, matched.begin() + end, true);
         }
     }
+}
+
+} // namespace
+
+std::vector<ArabicIndexEntry> readArabicSearchIndex()
+{
+    std::vector<ArabicIndexEntry> index;
+    for (const std::string &line : ResourceStore::readLines("search_ar")) {
+        const std::size_t first = line.find('|');
+        const std::size_t second = line.find('|', first + 1);
+        const std::size_t third = line.find('|', second + 1);
+        if (first == std::string::npos || second == std::string::npos || third == std::string::npos)
+            continue;
+        const std::string_view view(line);
+        index.push_back({numberOf(view.substr(0, first)), numberOf(view.substr(first + 1, second - first - 1)),
+                         line.substr(second + 1, third - second - 1), line.substr(third + 1)});
+    }
+    return index;
+}
+
+QString uthmaniSpelling(QStringView typed)
+{
+    // Marks may be typed after any letter.
+    static const QString Marks =
+        QStringLiteral("[\\x{0610}-\\x{061A}\\x{064B}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}]*");
+    static const QRegularExpression AlefMadda(QStringLiteral("\\x{0622}"));
+    static const QRegularExpression AlefTaMarbutaAtWordEnd(
+        QStringLiteral("\\x{0627}(%1)\\x{0629}(?=%1(\\s|$))").arg(Marks));
+    static const QRegularExpression Vocative(QStringLiteral("(^|\\s)(\\x{064A}%1\\x{0627}%1)\\s+").arg(Marks));
+    QString spelled = typed.toString();
+    spelled.replace(AlefMadda, QStringLiteral("\u0621\u0627"));
+    spelled.replace(AlefTaMarbutaAtWordEnd, QStringLiteral("\u0648\\1\u0629"));
+    spelled.replace(Vocative, QStringLiteral("\\1\\2"));
+    return spelled;
+}
+
+std::vector<std::string> arabicSearchKeys(QStringView typed)
+{
+    std::vector<std::string> keys;
+    for (const QString &spelling : {typed.toString(), uthmaniSpelling(typed)}) {
+        const std::string key = foldedArabic(spelling).trimmed().toUtf8().toStdString();
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+bool arabicEntryHolds(const ArabicIndexEntry &entry, const std::vector<std::string> &keys)
+{
+    for (const std::string &key : keys) {
+        if (entry.folded.find(key) != std::string::npos || entry.foldedWithAlef.find(key) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::vector<const ArabicIndexEntry *> arabicHits(const std::vector<ArabicIndexEntry> &index, QStringView typed,
+                                                 int chapter)
+{
+    std::vector<const ArabicIndexEntry *> hits;
+    const std::vector<std::string> keys = arabicSearchKeys(typed);
+    if (keys.empty())
+        return hits;
+    for (const ArabicIndexEntry &entry : index) {
+        if (chapter > 0 && entry.chapter != chapter)
+            continue;
+        if (arabicEntryHolds(entry, keys))
+            hits.push_back(&entry);
+    }
+    return hits;
+}
+
+std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed)
+{
+    std::vector<bool> matched(std::size_t(verseArabic.size()), false);
+    for (const std::string &key : arabicSearchKeys(typed))
+        markMatches(matched, verseArabic, QString::fromStdString(key));
     return matched;
 }

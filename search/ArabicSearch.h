@@ -21,13 +21,22 @@ struct ArabicIndexEntry {
 // The index as stored; throws ResourceStore::ResourceNotFound without it.
 std::vector<ArabicIndexEntry> readArabicSearchIndex();
 
-// What the index is searched for when typed is typed: the text folded,
-// without its leading and trailing blanks, in UTF-8. Empty for a text that
-// folds to nothing (marks alone), which finds nothing, as an empty search.
-std::string arabicSearchKey(QStringView typed);
+// typed with the words the Uthmani text spells otherwise than common
+// spelling, in a way no folding of letters can undo, spelled its way: آ as
+// ءا (القرآن, ٱلۡقُرۡءَانِ); alef and ta marbuta ending a word as waw and ta
+// marbuta (الصلاة, ٱلصَّلَوٰةَ); the vocative يا joined to the word after
+// it (يا قوم, يَٰقَوۡمِ).
+QString uthmaniSpelling(QStringView typed);
 
-// Whether the verse's Arabic holds key, in either of its folded copies.
-bool arabicEntryHolds(const ArabicIndexEntry &entry, std::string_view key);
+// What the index is searched for when typed is typed: the text folded,
+// without its leading and trailing blanks, in UTF-8, and the same of its
+// Uthmani spelling when that differs. None for a text that folds to nothing
+// (marks alone), which finds nothing, as an empty search.
+std::vector<std::string> arabicSearchKeys(QStringView typed);
+
+// Whether the verse's Arabic holds one of the keys, in either of its folded
+// copies.
+bool arabicEntryHolds(const ArabicIndexEntry &entry, const std::vector<std::string> &keys);
 
 // The entries whose Arabic holds typed, in order; chapter 0 is the whole
 // book, another number that chapter alone.

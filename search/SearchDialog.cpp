@@ -234,7 +234,7 @@ void TSearchDlg::prepareMatching(const QString &searchText)
 {
     m_pattern = Cp1252::fromUnicode(searchText);
     m_foldedPattern = foldedForSearch(searchText, m_translation);
-    m_arabicKey.clear();
+    m_arabicKeys.clear();
     m_resultsInArabic = holdsArabicLetters(searchText);
     if (!m_resultsInArabic)
         return;
@@ -248,7 +248,7 @@ void TSearchDlg::prepareMatching(const QString &searchText)
             reportCurrentException();
         }
     }
-    m_arabicKey = arabicSearchKey(searchText);
+    m_arabicKeys = arabicSearchKeys(searchText);
 }
 
 void TSearchDlg::showResultCount()
@@ -289,10 +289,10 @@ bool TSearchDlg::isHit(std::size_t lineIndex, const VerseLineFields &fields)
 {
     // A verse whose Arabic holds an Arabic search text, or whose translation
     // holds the text, Arabic letters or not (Urdu is written in them).
-    if (!m_arabicKey.empty() && lineIndex < m_arabicIndex.size()) {
+    if (!m_arabicKeys.empty() && lineIndex < m_arabicIndex.size()) {
         const ArabicIndexEntry &entry = m_arabicIndex[lineIndex];
         if (fields.chapter == std::to_string(entry.chapter) && fields.verse == std::to_string(entry.verse)
-            && arabicEntryHolds(entry, m_arabicKey))
+            && arabicEntryHolds(entry, m_arabicKeys))
             return true;
     }
     if (!m_foldedTexts.empty())

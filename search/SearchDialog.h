@@ -133,9 +133,9 @@ private:
     // verse index, read at the first search for Arabic.
     std::vector<ArabicIndexEntry> m_arabicIndex;
     bool m_arabicIndexRead = false;
-    // What the Arabic is searched for; empty when the search text holds no
+    // What the Arabic is searched for; none when the search text holds no
     // Arabic letters.
-    std::string m_arabicKey;
+    std::vector<std::string> m_arabicKeys;
     // Whether the hits listed are of a search for Arabic, which the viewer
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;

@@ -25,6 +25,8 @@ private slots:
     void oneChapter();
     void marksAloneFindNothing();
     void matcherFindsWhatAPlainScanFinds();
+    void uthmaniSpellings_data();
+    void uthmaniSpellings();
     void matchedCharactersKeepTheirMarks_data();
     void matchedCharactersKeepTheirMarks();
 
@@ -143,10 +145,15 @@ void TestArabicSearch::matcherFindsWhatAPlainScanFinds()
             piece[random.bounded(int(piece.size()))] = QChar(0x0628 + random.bounded(20));
         if (piece.trimmed().isEmpty())
             continue;
+        // The piece as typed, and as the Uthmani text would spell it.
+        const QStringList wanted{piece.trimmed(), foldedArabic(uthmaniSpelling(piece)).trimmed()};
         std::vector<std::pair<int, int>> expected;
         for (const ArabicIndexEntry &entry : m_index) {
-            if (QString::fromStdString(entry.folded).contains(piece.trimmed())
-                || QString::fromStdString(entry.foldedWithAlef).contains(piece.trimmed()))
+            const QString folded = QString::fromStdString(entry.folded);
+            const QString foldedWithAlef = QString::fromStdString(entry.foldedWithAlef);
+            if (std::any_of(wanted.begin(), wanted.end(), [&](const QString &text) {
+                    return folded.contains(text) || foldedWithAlef.contains(text);
+                }))
                 expected.emplace_back(entry.chapter, entry.verse);
         }
         std::vector<std::pair<int, int>> found;
@@ -154,6 +161,39 @@ void TestArabicSearch::matcherFindsWhatAPlainScanFinds()
             found.emplace_back(hit->chapter, hit->verse);
         QVERIFY2(found == expected, qPrintable(piece));
     }
+}
+
+void TestArabicSearch::uthmaniSpellings_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("spelled");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    // The counts are those of the Uthmani spelling typed, from the data.
+    QTest::newRow("salat") << QString::fromUtf8("الصلاة") << QString::fromUtf8("الصلوة") << 61 << "2:3";
+    QTest::newRow("zakat, typed with its marks")
+        << QString::fromUtf8("الزَّكَاةَ") << QString::fromUtf8("الزَّكَوةَ") << 28 << "2:43";
+    QTest::newRow("two words") << QString::fromUtf8("الحياة الدنيا") << QString::fromUtf8("الحيوة الدنيا") << 61
+                               << "2:85";
+    QTest::newRow("alef madda") << QString::fromUtf8("القرآن") << QString::fromUtf8("القرءان") << 50 << "2:185";
+    QTest::newRow("vocative, madda") << QString::fromUtf8("يا أيها الذين آمنوا")
+                                     << QString::fromUtf8("ياأيها الذين ءامنوا") << 89 << "2:104";
+    // What is no such word stays as typed, and finds what it found.
+    QTest::newRow("ya ending a word") << QString::fromUtf8("الدنيا والآخرة") << QString::fromUtf8("الدنيا والءاخرة")
+                                      << 16 << "2:217";
+    QTest::newRow("alef and heh") << QString::fromUtf8("فاه") << QString::fromUtf8("فاه") << 14 << "3:117";
+}
+
+void TestArabicSearch::uthmaniSpellings()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, spelled);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QCOMPARE(uthmaniSpelling(typed), spelled);
+    const std::vector<const ArabicIndexEntry *> hits = arabicHits(m_index, typed);
+    QCOMPARE(int(hits.size()), count);
+    QCOMPARE(QStringLiteral("%1:%2").arg(hits.front()->chapter).arg(hits.front()->verse), first);
 }
 
 void TestArabicSearch::matchedCharactersKeepTheirMarks_data()
@@ -175,6 +215,8 @@ void TestArabicSearch::matchedCharactersKeepTheirMarks_data()
                                       << QString::fromUtf8("بِسۡمِ [ٱل]لَّهِ [ٱل]رَّحۡمَٰنِ [ٱل]رَّحِيمِ");
     QTest::newRow("typed with its marks")
         << opening << QString::fromUtf8("ٱلرَّحِيمِ") << QString::fromUtf8("بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ [ٱلرَّحِيمِ]");
+    QTest::newRow("in its Uthmani spelling") << QString::fromUtf8("أُنزِلَ فِيهِ ٱلۡقُرۡءَانُ هُدٗى") << QString::fromUtf8("القرآن")
+                                             << QString::fromUtf8("أُنزِلَ فِيهِ [ٱلۡقُرۡءَانُ] هُدٗى");
     QTest::newRow("no match") << opening << QString::fromUtf8("كتاب") << opening;
     QTest::newRow("marks alone") << opening << QString::fromUtf8("َُ") << opening;
 }
