@@ -3,6 +3,7 @@
 // the search and the viewer in each script, and a face for every character.
 
 #include "Application.h"
+#include "ArabicSearch.h"
 #include "MainWindowProbe.h"
 #include "PageEngine.h"
 #include "PageFonts.h"
@@ -136,6 +137,8 @@ private slots:
     void searchFindsWhatAPlainScanFinds_data();
     void searchFindsWhatAPlainScanFinds();
     void viewerMarksTheHitsInRed();
+    void arabicSearchUnderATranslation_data();
+    void arabicSearchUnderATranslation();
 
 private:
     QTemporaryDir m_config;
@@ -391,6 +394,56 @@ void TestTranslations::viewerMarksTheHitsInRed()
     loadRichText(urduDocument, translatedVerseDocument(dataTexts(urdu)[0][0], QString::fromUtf8("رحیم"), urdu));
     const QTextCharFormat format = urduDocument.begin().begin().fragment().charFormat();
     QCOMPARE(format.fontFamilies().toStringList().value(0), QString(PageArabicFamily));
+}
+
+void TestTranslations::arabicSearchUnderATranslation_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("searchText");
+    QTest::newRow("French") << "fr" << QString::fromUtf8("الرحمن");
+    // Urdu is written in the Arabic's letters: its own text is searched too.
+    QTest::newRow("Urdu") << "ur" << QString::fromUtf8("علم");
+}
+
+void TestTranslations::arabicSearchUnderATranslation()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, searchText);
+    const TranslationLanguage &language = languageOf(code.toLatin1().constData());
+    const std::vector<QStringList> texts = dataTexts(language);
+
+    // The verses whose Arabic holds the text, and those whose translation
+    // does by a plain scan.
+    std::set<std::pair<int, int>> expected;
+    const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+    for (const ArabicIndexEntry *hit : arabicHits(index, searchText))
+        expected.emplace(hit->chapter, hit->verse);
+    const std::size_t inTheArabic = expected.size();
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        for (int v = 0; v < texts[c].size(); ++v) {
+            if (texts[c][v].contains(searchText))
+                expected.emplace(int(c + 1), v + 1);
+        }
+    }
+    QVERIFY(inTheArabic > 0);
+    if (code == QLatin1String("ur"))
+        QVERIFY2(expected.size() > inTheArabic, "a text the Urdu holds where the Arabic does not");
+
+    comfort()->setTranslation(code);
+    SearchDlg->setChapterNames(std::vector<std::string>(115, "name"));
+    SearchDlg->SearchEdit->setEditText(searchText);
+    SearchDlg->FindBtnClick(SearchDlg->FindBtn);
+    QCOMPARE(SearchDlg->ResultListBox->count(), int(expected.size()));
+    std::set<std::pair<int, int>> found;
+    for (const std::string &record : SearchDlg->Results) {
+        const QStringList fields = QString::fromStdString(record).split(u'|');
+        found.emplace(fields[0].toInt(), fields[1].toInt());
+        // The record carries the translation's text, which the viewer shows
+        // beneath the Arabic.
+        QCOMPARE(fields[2], texts[std::size_t(fields[0].toInt() - 1)][fields[1].toInt() - 1]);
+    }
+    QVERIFY(found == expected);
+    comfort()->setTranslation(QStringLiteral("en"));
 }
 
 int main(int argc, char *argv[])
