@@ -448,7 +448,15 @@ private slots:
         if (condition == "debugging")
             QVERIFY2(!portOpen(port), "the page engine opened the debugging port");
 
-        const QList<QByteArray> aboutRegistration = linesAbout(program.readAllStandardError(), "registration");
+        // The report of a failed registration may reach the pipe after the
+        // page engine has started; it is waited for. A line that should not
+        // come is looked for in what has come by now.
+        QByteArray errors = program.readAllStandardError();
+        if (registrationFails) {
+            QTRY_VERIFY_WITH_TIMEOUT(!linesAbout(errors += program.readAllStandardError(), "registration").isEmpty(),
+                                     10000);
+        }
+        const QList<QByteArray> aboutRegistration = linesAbout(errors, "registration");
         QCOMPARE(aboutRegistration.size(), registrationFails ? 1 : 0);
         // Whatever was at the path is left as it was.
         const QFileInfo after(registryFile);
