@@ -7,8 +7,10 @@
 #include "CustomDoc.h"
 #include "ErrorReport.h"
 #include "GotoChapterDialog.h"
+#include "HelpCommand.h"
 #include "InformationDialog.h"
 #include "IntegerValue.h"
+#include "ReadersGuide.h"
 #include "SearchDialog.h"
 #include "Shell.h"
 #include "Translations.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -402,7 +405,23 @@ void TMainForm::GotoBtnClick(QObject *)
 
 void TMainForm::HelpBtnClick(QObject *)
 {
-    ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL);
+    const QPointer<TMainForm> window(this);
+    const int result = ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL, [window](const QString &reason) {
+        if (window)
+            window->carryOutHelp(helpFileFailed(reason));
+    });
+    carryOutHelp(helpOutcome(result));
+}
+
+void TMainForm::carryOutHelp(const HelpOutcome &outcome)
+{
+    if (!outcome.message.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Help"), outcome.message);
+    if (!outcome.showGuide)
+        return;
+    const QString failure = showReadersGuide(this);
+    if (!failure.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Help"), guideFailedMessage(failure));
 }
 
 void TMainForm::MainExitClick(QObject *)
@@ -496,12 +515,13 @@ std::optional<ShellBuffer> toShellBuffer(const std::string &text)
 
 } // namespace
 
-int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd)
+int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd,
+                const Shell::OpenerFailed &failed)
 {
     const auto file = toShellBuffer(FileName);
     const auto parameters = toShellBuffer(Params);
     const auto directory = toShellBuffer(DefaultDir);
     if (!file || !parameters || !directory)
         return Shell::FileNotFound;
-    return Shell::ShellExecute(MainForm, file->data(), parameters->data(), directory->data(), ShowCmd);
+    return Shell::ShellExecute(MainForm, file->data(), parameters->data(), directory->data(), ShowCmd, failed);
 }

@@ -5,7 +5,9 @@
 // command that changes the chapter selects a row, and the row's change event
 // asks for its page.
 
+#include "HelpCommand.h"
 #include "IEDocHostUIHandler.h"
+#include "Shell.h"
 #include "ui_MainForm.h"
 
 #include <QMainWindow>
@@ -56,6 +58,8 @@ public:
     void InformationBtnClick(QObject *Sender);
     void GotoBtnClick(QObject *Sender);
     void HelpBtnClick(QObject *Sender);
+    // Tells the user what failed, if anything, and shows the guide if asked.
+    void carryOutHelp(const HelpOutcome &outcome);
     void MainExitClick(QObject *Sender);
     void MainAboutClick(QObject *Sender);
 
@@ -107,8 +111,10 @@ constexpr int SW_SHOWNORMAL = 1;
 // them, and returns the opener's result: above 32 means it was started. Each
 // string is copied into an 80-character buffer, so it may hold at most 79
 // characters; a longer one is refused (the result is 32 or below) rather than
-// cut, so that a shortened name never opens some other file.
-int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd);
+// cut, so that a shortened name never opens some other file. When the opener,
+// once started, fails, failed is told why from the event loop.
+int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd,
+                const Shell::OpenerFailed &failed = {});
 
 // The one main window, created first at start-up.
 extern TMainForm *MainForm;

@@ -2,13 +2,15 @@
 
 #include "Cp1252.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace Shell {
 
-int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string_view directory, int)
+int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string_view directory, int,
+                 OpenerFailed failed)
 {
     const QString name = Cp1252::toUnicode(file);
     if (name.isEmpty())
@@ -19,10 +21,63 @@ int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string
         return FileNotFound;
     if (!document.isReadable())
         return AccessDenied;
+
     // The path goes to the opener as one argument, never through a shell.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {document.absoluteFilePath()}, base.absolutePath()))
+    // The opener is watched to its end: on a desktop without a program for
+    // the file's type it starts, finds none and ends with a status saying
+    // so, which would otherwise go unseen.
+    auto *opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({document.absoluteFilePath()});
+    opener->setWorkingDirectory(base.absolutePath());
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int exitCode, QProcess::ExitStatus status) {
+        const bool crashed = status == QProcess::CrashExit;
+        if (failed && (crashed || exitCode != 0))
+            failed(openerFailure(exitCode, crashed));
+        opener->deleteLater();
+    });
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
         return NoAssociation;
+    }
     return Started;
+}
+
+QString openerFailure(int exitCode, bool crashed)
+{
+    if (crashed)
+        return QStringLiteral("the desktop's opener (xdg-open) stopped unexpectedly");
+    // The statuses xdg-open documents.
+    switch (exitCode) {
+    case 1:
+        return QStringLiteral("the desktop's opener (xdg-open) did not understand its command line");
+    case 2:
+        return QStringLiteral("the file was not found");
+    case 3:
+        return QStringLiteral("the desktop has no program to open this kind of file");
+    case 4:
+        return QStringLiteral("the desktop's program for this kind of file did not open it");
+    default:
+        return QStringLiteral("the desktop's opener (xdg-open) ended with status %1").arg(exitCode);
+    }
+}
+
+QString failureOf(int result)
+{
+    switch (result) {
+    case FileNotFound:
+        return QStringLiteral("the file was not found");
+    case AccessDenied:
+        return QStringLiteral("the file cannot be read");
+    case NoAssociation:
+        return QStringLiteral("the desktop's opener (xdg-open) could not be started");
+    default:
+        return QStringLiteral("the desktop answered %1").arg(result);
+    }
 }
 
 } // namespace Shell

@@ -5,6 +5,9 @@
 // callers of the program expect: above 32 means the opener was started, and
 // 32 or below is the reason it was not.
 
+#include <QString>
+
+#include <functional>
 #include <string_view>
 
 class QWidget;
@@ -16,12 +19,25 @@ constexpr int AccessDenied = 5; // the file cannot be read
 constexpr int NoAssociation = 31; // no program to open it with
 constexpr int Started = 42; // the opener was started
 
+// Told, in words, why the opener failed after it was started: the desktop
+// found no program for the file's type, or that program did not open it.
+using OpenerFailed = std::function<void(const QString &reason)>;
+
 // Opens file (relative to directory; the current directory when directory is
 // empty) with the desktop's default program, without waiting for it. The
 // parameters are meant for the opening program; the desktop's opener takes
 // none, so they are not passed on. owner and showCommand are accepted for
 // callers that name them and have no effect here. Strings are Windows-1252.
+// When the opener, once started, ends in failure, failed is called from the
+// event loop.
 int ShellExecute(QWidget *owner, std::string_view file, std::string_view parameters, std::string_view directory,
-                 int showCommand);
+                 int showCommand, OpenerFailed failed = {});
+
+// Why the opener failed, in words, from how it ended: its exit status, or
+// a crash.
+QString openerFailure(int exitCode, bool crashed);
+
+// Why a result of 32 or below means the file was not opened, in words.
+QString failureOf(int result);
 
 } // namespace Shell

@@ -8,11 +8,15 @@
 #include "MainWindowProbe.h"
 #include "MessageBoxProbe.h"
 #include "PageEngine.h"
+#include "ReadersGuide.h"
 #include "Startup.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <stdexcept>
 
@@ -24,7 +28,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { delete MainForm; }
 
-    void helpWithoutHelpFileShowsNothing();
+    void helpOpensTheFileOrTheGuide_data();
+    void helpOpensTheFileOrTheGuide();
     void executeFileBuffers();
     void gotoBringsVerseToTop_data();
     void gotoBringsVerseToTop();
@@ -50,21 +55,103 @@ void TestMainCommands::initTestCase()
     startMainWindow();
 }
 
-void TestMainCommands::helpWithoutHelpFileShowsNothing()
+void TestMainCommands::helpOpensTheFileOrTheGuide_data()
 {
-    QTemporaryDir empty;
+    QTest::addColumn<bool>("helpFile");
+    // The desktop's opener: "missing", or the status it ends with.
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<bool>("guide");
+    // Words the message box must hold; empty for no message box.
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("help file, opened") << true << "0" << false << "";
+    QTest::newRow("no help file") << false << "0" << true << "";
+    QTest::newRow("help file, no program for it") << true << "3" << true << "no program to open this kind of file";
+    QTest::newRow("help file, its program fails") << true << "4" << true << "did not open it";
+    QTest::newRow("help file, no opener") << true << "missing" << true << "could not be started";
+}
+
+void TestMainCommands::helpOpensTheFileOrTheGuide()
+{
+    QFETCH(bool, helpFile);
+    QFETCH(QString, opener);
+    QFETCH(bool, guide);
+    QFETCH(QString, message);
+
+    // The current folder, with or without Help.chm, and a stand-in for the
+    // desktop's opener that notes what it was asked to open.
+    QTemporaryDir folder;
+    QTemporaryDir bin;
+    if (helpFile) {
+        QFile file(folder.filePath(QStringLiteral("Help.chm")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString asked = bin.filePath(QStringLiteral("asked"));
+    if (opener != QLatin1String("missing")) {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nexit %2\n").arg(asked, opener).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(empty.path()));
-    const QWidgetList before = QApplication::topLevelWidgets();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        QDir::setCurrent(previous);
+        if (auto *shown = MainForm->findChild<ReadersGuide *>())
+            shown->close();
+    });
 
+    MessageBoxProbe probe;
     MainForm->HelpBtn->click();
-    MainForm->MainContents->trigger();
+    // Until the opener has ended and its end has been looked at.
+    QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
+    if (!message.isEmpty())
+        QTRY_VERIFY(probe.seen);
+    QCoreApplication::processEvents();
 
-    QVERIFY(QDir::setCurrent(previous));
-    QVERIFY(!QApplication::activeModalWidget());
-    for (QWidget *window : QApplication::topLevelWidgets())
-        QVERIFY2(before.contains(window) || !window->isVisible(), qPrintable(window->objectName()));
-    QCOMPARE(ExecuteFile("Help.chm", "text_file", empty.path().toStdString(), SW_SHOWNORMAL), 2);
+    QCOMPARE(QFile::exists(asked), helpFile && opener != QLatin1String("missing"));
+    if (QFile::exists(asked)) {
+        QFile file(asked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().trimmed(), QFile::encodeName(QDir(folder.path()).absoluteFilePath("Help.chm")));
+    }
+    QCOMPARE(probe.seen, !message.isEmpty());
+    if (probe.seen) {
+        QVERIFY2(probe.text.contains(QLatin1String("Help.chm")) && probe.text.contains(message),
+                 qPrintable(probe.text));
+        QCOMPARE(probe.icon, QMessageBox::Warning);
+    }
+
+    auto *shown = MainForm->findChild<ReadersGuide *>();
+    QCOMPARE(shown && shown->isVisible(), guide);
+    if (guide) {
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        // The guide covers what a reader looks for, and is drawn: its text
+        // area holds ink of the text's colour.
+        const QString text = shown->text()->toPlainText();
+        for (const char *topic : {"The index", "Home, Back and Forward", "Search", "Goto", "Introductions", "Keys"})
+            QVERIFY2(text.contains(QLatin1String(topic)), topic);
+        const QImage drawn = shown->text()->viewport()->grab().toImage();
+        const QRgb ground = drawn.pixel(drawn.width() - 2, drawn.height() - 2);
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixel(x, y) != ground;
+        }
+        QVERIFY2(inked > 2000, qPrintable(QString::number(inked)));
+        // Help > Contents, closed first, shows the same window again.
+        shown->close();
+        MessageBoxProbe again;
+        MainForm->MainContents->trigger();
+        QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(again.seen, !message.isEmpty());
+        QCOMPARE(MainForm->findChildren<ReadersGuide *>().size(), 1);
+    }
 }
 
 void TestMainCommands::executeFileBuffers()

@@ -1,0 +1,58 @@
+#include "ReadersGuide.h"
+
+#include "ReadingAppearance.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString GuidePath = QStringLiteral(":/docs/guide.html");
+
+} // namespace
+
+ReadersGuide::ReadersGuide(QWidget *parent)
+    : QDialog(parent)
+    , m_text(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("ReadersGuide"));
+    setWindowTitle(QStringLiteral("Velmora Guide"));
+    m_text->setObjectName(QStringLiteral("GuideText"));
+    // Its few links lead nowhere outside the guide.
+    m_text->setOpenLinks(false);
+    m_text->setHtml(guideHtml());
+    adaptReadingDocument(*m_text->document());
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addWidget(buttons);
+    resize(560, 600);
+}
+
+QString ReadersGuide::guideHtml()
+{
+    QFile file(GuidePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString showReadersGuide(QWidget *parent)
+{
+    if (ReadersGuide::guideHtml().isEmpty())
+        return QStringLiteral("Velmora's guide is missing from the program");
+    auto *guide = parent ? parent->findChild<ReadersGuide *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!guide)
+        guide = new ReadersGuide(parent);
+    guide->show();
+    guide->raise();
+    guide->activateWindow();
+    return {};
+}

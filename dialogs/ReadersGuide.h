@@ -1,0 +1,29 @@
+#pragma once
+
+// Velmora's own short guide for readers, built into the program and shown in
+// a window of its own when Help has no help file to open. The window is made
+// at its first use and shown again, where it was left, at every later one.
+
+#include <QDialog>
+
+class QTextBrowser;
+
+class ReadersGuide : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ReadersGuide(QWidget *parent = nullptr);
+
+    // The guide's page as the program stores it; empty when it is missing.
+    static QString guideHtml();
+
+    QTextBrowser *text() const { return m_text; }
+
+private:
+    QTextBrowser *m_text;
+};
+
+// Shows the guide, made as a child of parent at the first call, and brings it
+// to the front. Returns what failed, in words, or nothing when it is shown.
+QString showReadersGuide(QWidget *parent);
