@@ -30,7 +30,8 @@ metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 for file in "$prefix/bin/velmora" "$desktop" "$metainfo" \
             "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" \
             "$prefix/share/doc/velmora/LICENSE" "$prefix/share/doc/velmora/DATA-LICENSE" \
-            "$prefix/share/doc/velmora/copyright" "$prefix/share/doc/velmora/CC-BY-SA-4.0.txt"; do
+            "$prefix/share/doc/velmora/copyright" "$prefix/share/doc/velmora/CC-BY-SA-4.0.txt" \
+            "$prefix/share/doc/velmora/changelog.gz" "$prefix/share/man/man1/velmora.1.gz"; do
   [[ -f "$file" ]] || fail "not installed: ${file#"$prefix"/}"
 done
 

@@ -3,7 +3,8 @@
 # folder of its own and reads it back: its dependencies must be the ones
 # worked out from the executable (the Qt libraries it links) together with
 # what it uses without linking, and it must carry the program, the desktop
-# files and a machine-readable copyright file.
+# files, a machine-readable copyright file, a Debian changelog and a manual
+# page that man renders without a warning.
 # Arguments: the build folder, the app id and the project's version.
 set -euo pipefail
 
@@ -56,7 +57,9 @@ for file in ./usr/bin/velmora \
             "./usr/share/metainfo/$app_id.metainfo.xml" \
             "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
             "./usr/share/icons/hicolor/256x256/apps/$app_id.png" \
-            ./usr/share/doc/velmora/copyright; do
+            ./usr/share/doc/velmora/copyright \
+            ./usr/share/doc/velmora/changelog.gz \
+            ./usr/share/man/man1/velmora.1.gz; do
   grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
 done
 
@@ -69,6 +72,34 @@ if [[ -f "$copyright" ]]; then
   grep -qx "License: CC-BY-SA-4.0" "$copyright" || fail "copyright names no CC-BY-SA-4.0 for the data"
 fi
 "$work/root/usr/bin/velmora" --version | grep -qx "Velmora $version" || fail "the packaged program's --version"
+
+# The changelog is one Debian knows how to read, for this version.
+changelog="$work/root/usr/share/doc/velmora/changelog.gz"
+if [[ -f "$changelog" ]]; then
+  gzip -dc "$changelog" >"$work/changelog"
+  read_version="$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>"$work/changelog.err")" \
+    || { cat "$work/changelog.err"; fail "dpkg-parsechangelog cannot read the changelog"; }
+  [[ "$read_version" == "$version" ]] || fail "the changelog's version is '$read_version'"
+  [[ ! -s "$work/changelog.err" ]] || { cat "$work/changelog.err"; fail "dpkg-parsechangelog warns"; }
+fi
+
+# The manual page renders without a warning and names every switch, every
+# file the program writes and the environment it reads.
+page="$work/root/usr/share/man/man1/velmora.1.gz"
+if [[ -f "$page" ]]; then
+  rendered="$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" 2>"$work/man.err")" \
+    || fail "man -l cannot render the manual page"
+  [[ ! -s "$work/man.err" ]] || { cat "$work/man.err"; fail "man -l warns about the manual page"; }
+  # Every warning groff knows of, not only man's default few.
+  gzip -dc "$page" | groff -man -ww -z 2>"$work/groff.err"
+  [[ ! -s "$work/groff.err" ]] || { cat "$work/groff.err"; fail "groff warns about the manual page"; }
+  for expected in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT \
+                  -iconic -maximized -RegServer -UnregServer -Automation -Embedding --help --version \
+                  HKEY_CLASSES_ROOT.reg velmora.DocHostUIHandler.service velmora.conf Help.chm \
+                  XDG_DATA_HOME XDG_CONFIG_HOME; do
+    grep -qF -- "$expected" <<<"$rendered" || fail "the manual page does not show $expected"
+  done
+fi
 
 if ((failures)); then
   echo "$failures failure(s)"
