@@ -12,6 +12,15 @@ namespace {
 
 const QString GuidePath = QStringLiteral(":/docs/guide.html");
 
+// The guide's page as the program stores it; empty when it is missing.
+QString guideHtml()
+{
+    QFile file(GuidePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace
 
 ReadersGuide::ReadersGuide(QWidget *parent)
@@ -36,17 +45,9 @@ ReadersGuide::ReadersGuide(QWidget *parent)
     resize(560, 600);
 }
 
-QString ReadersGuide::guideHtml()
-{
-    QFile file(GuidePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 QString showReadersGuide(QWidget *parent)
 {
-    if (ReadersGuide::guideHtml().isEmpty())
+    if (!QFile::exists(GuidePath))
         return QStringLiteral("Velmora's guide is missing from the program");
     auto *guide = parent ? parent->findChild<ReadersGuide *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!guide)

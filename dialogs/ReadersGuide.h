@@ -15,9 +15,6 @@ class ReadersGuide : public QDialog
 public:
     explicit ReadersGuide(QWidget *parent = nullptr);
 
-    // The guide's page as the program stores it; empty when it is missing.
-    static QString guideHtml();
-
     QTextBrowser *text() const { return m_text; }
 
 private:

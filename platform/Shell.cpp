@@ -56,7 +56,7 @@ QString openerFailure(int exitCode, bool crashed)
     case 1:
         return QStringLiteral("the desktop's opener (xdg-open) did not understand its command line");
     case 2:
-        return QStringLiteral("the file was not found");
+        return failureOf(FileNotFound);
     case 3:
         return QStringLiteral("the desktop has no program to open this kind of file");
     case 4:

@@ -142,7 +142,6 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     // Every entry is as high as ResultListBoxMeasureItem says, the same for
     // all; the list then need not ask for each of thousands of hits.
     ResultListBox->setUniformItemSizes(true);
-    ResultListBox->setUniformItemSizes(true);
 
     connect(FindBtn, &QPushButton::clicked, this, reportingFailures([this] { FindBtnClick(FindBtn); }));
     connect(ResetBtn, &QPushButton::clicked, this, reportingFailures([this] { ResetBtnClick(ResetBtn); }));
@@ -220,12 +219,15 @@ void TSearchDlg::FindBtnClick(QObject *)
         if (chosen > 0 && fields.chapter != chosenField)
             continue;
 
-        if (isHit(lineIndex, fields))
+        const bool hit = isHit(lineIndex, fields);
+        if (hit)
             addResult(fields.chapter, fields.verse, fields.text);
         pumpMessages();
         if (StopRequested)
             break;
-        showResultCount();
+        // The count changes only with a hit.
+        if (hit)
+            ResultLabel->setText(QString::number(ResultListBox->count()));
     }
     leaveSearchingState(searchText);
 }
@@ -249,15 +251,6 @@ void TSearchDlg::prepareMatching(const QString &searchText)
         }
     }
     m_arabicKeys = arabicSearchKeys(searchText);
-}
-
-void TSearchDlg::showResultCount()
-{
-    const int count = ResultListBox->count();
-    if (count > 0 && count != m_countShown) {
-        ResultLabel->setText(QString::number(count));
-        m_countShown = count;
-    }
 }
 
 void TSearchDlg::pumpMessages()
@@ -317,7 +310,6 @@ void TSearchDlg::addResult(std::string_view chapter, std::string_view verse, std
 void TSearchDlg::enterSearchingState()
 {
     m_searching = true;
-    m_countShown = 0;
     Results.clear();
     StopRequested = false;
     SearchEdit->setEnabled(false);

@@ -97,8 +97,6 @@ private:
     void prepareMatching(const QString &searchText);
     bool isHit(std::size_t lineIndex, const VerseLineFields &fields);
     void addResult(std::string_view chapter, std::string_view verse, std::string_view text);
-    // Shows the number of hits listed, once there is one.
-    void showResultCount();
     // The index of the selected entry of ResultListBox, or -1.
     int selectedResultIndex() const;
     // SearchEdit's text without its leading and trailing blanks and control
@@ -139,7 +137,6 @@ private:
     // Whether the hits listed are of a search for Arabic, which the viewer
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;
-    int m_countShown = 0;
 };
 
 // The one instance, created at start-up and shown again on every use.
