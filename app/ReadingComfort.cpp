@@ -89,6 +89,17 @@ ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
     connect(m_smaller, &QAction::triggered, this, [this] { stepTextSize(-1); });
     connect(m_actual, &QAction::triggered, this, [this] { setTextSize(DefaultTextSize); });
     connect(m_night, &QAction::triggered, this, [this](bool checked) { setNightView(checked); });
+    QMenu *faces = view->addMenu(tr("Arabic &Face"));
+    auto *faceChoice = new QActionGroup(this);
+    for (const char *face : ArabicFaces) {
+        const QString family = QString::fromLatin1(face);
+        QAction *item = faces->addAction(family);
+        item->setCheckable(true);
+        item->setActionGroup(faceChoice);
+        item->setChecked(m_settings.arabicFace == family);
+        connect(item, &QAction::triggered, this, [this, family] { setArabicFace(family); });
+        m_arabicFaceItems.append(item);
+    }
 
     // After the Options menu's own item, one radio item a translation.
     QMenu *translations = window.MainOption->addMenu(QStringLiteral("&Translation"));
@@ -108,6 +119,9 @@ ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
     qApp->installEventFilter(this);
 
     setPageTextSize(window.WebBrowser_V11->page(), m_settings.textSize);
+    setPageArabicFace(window.WebBrowser_V11->page(), m_settings.arabicFace);
+    if (SearchDlg)
+        SearchDlg->useArabicFace(m_settings.arabicFace);
     showNight(isNight());
     if (!m_settings.nightView) {
         askDesktopPrefersDark(this, [this](std::optional<bool> prefersDark) {
@@ -155,6 +169,19 @@ void ReadingComfort::setTranslation(const QString &code)
     useTranslation(*language);
     save();
     showAgainAtSameVerse();
+}
+
+void ReadingComfort::setArabicFace(const QString &family)
+{
+    if (!isArabicFace(family) || family == m_settings.arabicFace)
+        return;
+    m_settings.arabicFace = family;
+    for (QAction *item : std::as_const(m_arabicFaceItems))
+        item->setChecked(item->text() == family);
+    setPageArabicFace(m_window.WebBrowser_V11->page(), family);
+    if (SearchDlg)
+        SearchDlg->useArabicFace(family);
+    save();
 }
 
 void ReadingComfort::useTranslation(const TranslationLanguage &language)

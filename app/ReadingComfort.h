@@ -1,6 +1,7 @@
 #pragma once
 
-// The main window's reading comfort: the text size and the night view. It
+// The main window's reading comfort: the text size, the night view, the
+// translation and the Arabic's face. It
 // adds their items to the View menu, takes their keys wherever the focus is
 // in the window and Ctrl with the mouse wheel over the page, shows them in
 // every window, and keeps them in the settings file as soon as they change.
@@ -39,6 +40,8 @@ public:
     // The Options menu's "Translation" items, in the order of
     // TranslationLanguages.
     const QList<QAction *> &translationItems() const { return m_translationItems; }
+    // The View menu's "Arabic Face" items, in the order of ArabicFaces.
+    const QList<QAction *> &arabicFaceItems() const { return m_arabicFaceItems; }
 
     // A step up (+1) or down (-1) through TextSizeSteps.
     void stepTextSize(int direction);
@@ -48,6 +51,10 @@ public:
     // (content/Translations.h), the current chapter again at the verse at
     // the top of the view.
     void setTranslation(const QString &code);
+    // Draws the scripture's Arabic in family, one of ArabicFaces, in the
+    // pages (the verse at the top of the view kept there), the verse viewer
+    // and the search field.
+    void setArabicFace(const QString &family);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,4 +81,5 @@ private:
     QAction *m_actual = nullptr;
     QAction *m_night = nullptr;
     QList<QAction *> m_translationItems;
+    QList<QAction *> m_arabicFaceItems;
 };

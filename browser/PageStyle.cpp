@@ -130,7 +130,22 @@ QString pageStyleSheet()
 
 namespace {
 
-QString pageDisplayScript(bool night)
+// What the page view shows its pages in, kept with the page so that the
+// script every new document starts with is written in all of it.
+struct PageLook {
+    bool night = false;
+    QString arabicFace;
+};
+
+constexpr auto NightProperty = "velmoraNightView";
+constexpr auto ArabicFaceProperty = "velmoraArabicFace";
+
+PageLook lookOf(const QWebEnginePage *page)
+{
+    return {page->property(NightProperty).toBool(), page->property(ArabicFaceProperty).toString()};
+}
+
+QString pageDisplayScript(const PageLook &look)
 {
     // At document creation there is no element to hang a style element on
     // yet, but the document takes a style sheet of its own already, and the
@@ -143,7 +158,7 @@ QString pageDisplayScript(bool night)
     // them is drawn.
     //
     // The night view is a style sheet of its own, switched on from the start
-    // when the view is in it.
+    // when the view is in it; so is the Arabic's face.
     //
     // A change of text size is a change of zoom, after which the page is
     // laid out anew and told of it by a resize. Before each change the
@@ -156,33 +171,26 @@ QString pageDisplayScript(bool night)
     const nightSheet = new CSSStyleSheet();
     nightSheet.replaceSync(%3);
     nightSheet.disabled = !%4;
-    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet, nightSheet];
+    const faceSheet = new CSSStyleSheet();
+    faceSheet.replaceSync(%5);
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet, nightSheet, faceSheet];
 
     let place = null;
     let zoomsToFollow = 0;
     const verseRows = () => Array.from(document.querySelectorAll('td > font'))
         .filter(font => /^\[\d+:\d+\]$/.test(font.textContent.trim()))
         .map(font => font.closest('tr'));
-    window.velmoraRememberPlace = () => {
-        zoomsToFollow += 1;
-        if (window.scrollY <= 0) {
-            place = {top: true};
-            return;
-        }
+    const placeNow = () => {
+        if (window.scrollY <= 0)
+            return {top: true};
         for (const row of verseRows()) {
             const box = row.getBoundingClientRect();
-            if (box.bottom > 0) {
-                place = {row, into: box.height > 0 ? Math.max(0, -box.top) / box.height : 0};
-                return;
-            }
+            if (box.bottom > 0)
+                return {row, into: box.height > 0 ? Math.max(0, -box.top) / box.height : 0};
         }
-        place = {scroll: window.scrollY / Math.max(1, document.documentElement.scrollHeight)};
+        return {scroll: window.scrollY / Math.max(1, document.documentElement.scrollHeight)};
     };
-    window.velmoraSetNight = night => { nightSheet.disabled = !night; };
-    window.addEventListener('resize', () => {
-        if (zoomsToFollow <= 0 || !place)
-            return;
-        zoomsToFollow -= 1;
+    const goBackTo = place => {
         if (place.top) {
             window.scrollTo(0, 0);
         } else if (place.row) {
@@ -191,6 +199,25 @@ QString pageDisplayScript(bool night)
         } else {
             window.scrollTo(0, place.scroll * document.documentElement.scrollHeight);
         }
+    };
+    window.velmoraRememberPlace = () => {
+        zoomsToFollow += 1;
+        place = placeNow();
+    };
+    window.velmoraSetNight = night => { nightSheet.disabled = !night; };
+    // Another face sets every line anew at once: the verse at the top stays
+    // there, also once the face's file has been read, should that come later.
+    window.velmoraSetFace = css => {
+        const kept = placeNow();
+        faceSheet.replaceSync(css);
+        goBackTo(kept);
+        document.fonts.ready.then(() => goBackTo(kept));
+    };
+    window.addEventListener('resize', () => {
+        if (zoomsToFollow <= 0 || !place)
+            return;
+        zoomsToFollow -= 1;
+        goBackTo(place);
     });
     for (const reading of ['wheel', 'keydown', 'mousedown', 'touchstart'])
         window.addEventListener(reading, () => { place = null; zoomsToFollow = 0; }, {capture: true, passive: true});
@@ -216,10 +243,12 @@ QString pageDisplayScript(bool night)
 })())js")
         .arg(TDocumentScript::literal(pageStyleSheet()),
              TDocumentScript::literal(QString::fromUtf16(BandMiddle) + QStringLiteral(" b")),
-             TDocumentScript::literal(pageNightStyleSheet()), night ? QStringLiteral("true") : QStringLiteral("false"));
+             TDocumentScript::literal(pageNightStyleSheet()),
+             look.night ? QStringLiteral("true") : QStringLiteral("false"),
+             TDocumentScript::literal(pageArabicFaceStyleSheet(look.arabicFace)));
 }
 
-void insertStyleScript(QWebEnginePage *page, bool night)
+void insertStyleScript(QWebEnginePage *page)
 {
     for (const QWebEngineScript &old : page->scripts().find(QString::fromUtf16(StyleScriptName)))
         page->scripts().remove(old);
@@ -228,7 +257,7 @@ void insertStyleScript(QWebEnginePage *page, bool night)
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(pageDisplayScript(night));
+    script.setSourceCode(pageDisplayScript(lookOf(page)));
     page->scripts().insert(script);
 }
 
@@ -236,16 +265,36 @@ void insertStyleScript(QWebEnginePage *page, bool night)
 
 void addPageStyle(QWebEnginePage *page)
 {
-    insertStyleScript(page, false);
+    insertStyleScript(page);
 }
 
 void setPageNightView(QWebEnginePage *page, bool night)
 {
-    insertStyleScript(page, night);
+    page->setProperty(NightProperty, night);
+    insertStyleScript(page);
     // No white between one page and the next.
     page->setBackgroundColor(night ? pageNightColours().ground : QColor(Qt::white));
     page->runJavaScript(QStringLiteral("window.velmoraSetNight && window.velmoraSetNight(%1)")
                             .arg(night ? QStringLiteral("true") : QStringLiteral("false")),
+                        QWebEngineScript::ApplicationWorld);
+}
+
+QString pageArabicFaceStyleSheet(const QString &family)
+{
+    // The pages' "Courier New" is the first face already (PageFonts.h).
+    if (family.isEmpty() || family == QLatin1StringView(PageArabicFamily))
+        return {};
+    QString quoted = family;
+    quoted.remove(u'"').remove(u'\\');
+    return QString::fromUtf16(ArabicRun) + QStringLiteral(" { font-family: \"%1\"; }").arg(quoted);
+}
+
+void setPageArabicFace(QWebEnginePage *page, const QString &family)
+{
+    page->setProperty(ArabicFaceProperty, family);
+    insertStyleScript(page);
+    page->runJavaScript(QStringLiteral("window.velmoraSetFace && window.velmoraSetFace(%1)")
+                            .arg(TDocumentScript::literal(pageArabicFaceStyleSheet(family))),
                         QWebEngineScript::ApplicationWorld);
 }
 

@@ -56,6 +56,16 @@ void addPageStyle(QWebEnginePage *page);
 // once, and every document after it starts that way.
 void setPageNightView(QWebEnginePage *page, bool night);
 
+// What the pages' Arabic runs are drawn in with family, one of ArabicFaces
+// (content/ArabicFaces.h): nothing for the first, which the pages' own
+// face resolves to. A translation written in Arabic letters keeps its face.
+QString pageArabicFaceStyleSheet(const QString &family);
+
+// Draws the Arabic of page's documents in family: the document shown now
+// changes at once, keeping the verse at the top of the view at the top, and
+// every document after it starts that way.
+void setPageArabicFace(QWebEnginePage *page, const QString &family);
+
 // Shows page's documents at percent of their size (see
 // QWebEnginePage::setZoomFactor), keeping the verse at the top of the view
 // at the top.

@@ -126,6 +126,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     SearchEdit->setCompleter(nullptr);
     SearchEdit->installEventFilter(this);
     SearchEdit->lineEdit()->installEventFilter(this);
+    connect(SearchEdit->lineEdit(), &QLineEdit::textChanged, this, [this] { showSearchTextInItsFace(); });
 
     BitImage->setPixmap(QPixmap(QStringLiteral(":/forms/SearchDialog/BitImage.bmp")));
     BitImage->adjustSize();
@@ -192,6 +193,21 @@ void TSearchDlg::useTranslation(const TranslationLanguage &language)
                 foldedForSearch(QString::fromStdString(ExtractField(line, FieldDelimiter, 3)), language));
     }
     ResetSearch();
+}
+
+void TSearchDlg::useArabicFace(const QString &family)
+{
+    m_arabicFace = family;
+    showSearchTextInItsFace();
+}
+
+void TSearchDlg::showSearchTextInItsFace()
+{
+    QFont font = SearchEdit->font();
+    if (holdsArabicLetters(SearchEdit->lineEdit()->text()))
+        font.setFamilies({m_arabicFace});
+    if (SearchEdit->lineEdit()->font() != font)
+        SearchEdit->lineEdit()->setFont(font);
 }
 
 void TSearchDlg::FindBtnClick(QObject *)
@@ -460,7 +476,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
         const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
         const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
                                              std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
-        document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation);
+        document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace);
     } else if (m_foldedTexts.empty()) {
         document = verseDocument(text, searchPattern().value_or(std::string()));
     } else {
@@ -628,14 +644,20 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
 
 namespace {
 
-// The viewer's header, as verseDocument writes it, with a second face: the
-// one the pages draw the Arabic in, which has its letters and marks.
-std::string viewerHeader()
+// The viewer's header, as verseDocument writes it, with two more faces: the
+// one the pages draw a translation in Arabic letters in, and arabicFace for
+// the scripture's Arabic.
+std::string viewerHeader(const QString &arabicFace)
 {
     std::string document = verseDocument("", "");
     document.erase(document.size() - std::string_view(" \\par}\r\n").size());
     const std::string_view fontTableEnd = "Tahoma;}";
-    document.insert(document.find(fontTableEnd) + fontTableEnd.size(), "{\\f1\\fnil Scheherazade;}");
+    std::string faces = "{\\f1\\fnil " + defaultArabicFace().toStdString() + ";}";
+    // A face's name in the table ends at its semicolon.
+    QString face = arabicFace;
+    face.remove(u';').remove(u'\\').remove(u'{').remove(u'}');
+    faces += "{\\f2\\fnil " + face.toStdString() + ";}";
+    document.insert(document.find(fontTableEnd) + fontTableEnd.size(), faces);
     return document;
 }
 
@@ -651,7 +673,7 @@ void startTranslation(std::string &document, bool rightToLeft)
 // written in its letters: its marks stand above and below the letters.
 void startArabic(std::string &document)
 {
-    document += "\\pard\\rtlpar\\f1\\fs36 ";
+    document += "\\pard\\rtlpar\\f2\\fs36 ";
 }
 
 // Whether the letters on either side of place join: the last before it that
@@ -731,7 +753,7 @@ std::vector<bool> translationHits(const QString &text, const QString &searchText
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language)
 {
-    std::string document = viewerHeader();
+    std::string document = viewerHeader(defaultArabicFace());
     if (language.rightToLeft)
         startTranslation(document, true);
     appendText(document, verseText, translationHits(verseText, searchText, language));
@@ -740,9 +762,9 @@ std::string translatedVerseDocument(const QString &verseText, const QString &sea
 }
 
 std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
-                                const TranslationLanguage &language)
+                                const TranslationLanguage &language, const QString &arabicFace)
 {
-    std::string document = viewerHeader();
+    std::string document = viewerHeader(arabicFace);
     startArabic(document);
     appendText(document, arabic, arabicMatchedCharacters(arabic, searchText));
     document += "\\par";

@@ -7,6 +7,7 @@
 
 #include "ui_SearchDialog.h"
 
+#include "ArabicFaces.h"
 #include "ArabicSearch.h"
 #include "DialogForm.h"
 #include "Translations.h"
@@ -57,6 +58,10 @@ public:
     // Searches language's verse index from now on (the English one is
     // VerseLines as read at start), and clears the results of another.
     void useTranslation(const TranslationLanguage &language);
+
+    // Shows the verses' Arabic in the viewer, and Arabic typed into the
+    // search text, in family (content/ArabicFaces.h).
+    void useArabicFace(const QString &family);
 
     // Takes the chapter names, entry 0 for the whole book, into
     // ChapterNames and the chapter box, which then shows the whole book.
@@ -111,6 +116,9 @@ private:
     void pumpMessages();
     // Turns the window's updates on and draws it whole before returning.
     void drawWholeWindow();
+    // The search text in the Arabic's face while it holds Arabic letters,
+    // in the form's font otherwise.
+    void showSearchTextInItsFace();
 
     QMovie *m_findAnimation = nullptr;
     // The result glyph with its white pixels transparent, so that they show
@@ -137,6 +145,7 @@ private:
     // Whether the hits listed are of a search for Arabic, which the viewer
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;
+    QString m_arabicFace = defaultArabicFace();
 };
 
 // The one instance, created at start-up and shown again on every use.
@@ -168,8 +177,9 @@ std::string translatedVerseDocument(const QString &verseText, const QString &sea
                                     const TranslationLanguage &language);
 
 // The same for a hit of a search for Arabic: the verse's Arabic, right to
-// left in the face the pages draw it in, the letters the search text
+// left in arabicFace (one of ArabicFaces), the letters the search text
 // matched and their marks in red; beneath it the verse in the translation
-// searched, in red where it holds the search text too.
+// searched, in red where it holds the search text too. A translation
+// written in Arabic letters keeps the first face.
 std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
-                                const TranslationLanguage &language);
+                                const TranslationLanguage &language, const QString &arabicFace = defaultArabicFace());

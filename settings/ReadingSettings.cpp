@@ -16,6 +16,7 @@ namespace {
 const QString TextSizeKey = QStringLiteral("Reading/TextSize");
 const QString NightViewKey = QStringLiteral("Reading/NightView");
 const QString TranslationKey = QStringLiteral("Reading/Translation");
+const QString ArabicFaceKey = QStringLiteral("Reading/ArabicFace");
 
 // A line of an INI file: its text as written, the section it is in, and
 // for a "key=value" line the key and the value (trimmed).
@@ -75,6 +76,8 @@ QString settingsText(const ReadingSettings &settings)
     if (settings.nightView)
         text += QStringLiteral("NightView=%1\n").arg(*settings.nightView ? u"true" : u"false");
     text += QStringLiteral("Translation=%1\n").arg(settings.translation);
+    if (settings.arabicFace != defaultArabicFace())
+        text += QStringLiteral("ArabicFace=%1\n").arg(settings.arabicFace);
     return text;
 }
 
@@ -149,6 +152,11 @@ ReadingSettingsRead ReadingSettingsFile::read() const
                 result.settings.translation = text;
             else
                 result.problems << QStringLiteral("Translation names no translation of this program");
+        } else if (key == ArabicFaceKey) {
+            if (isArabicFace(text))
+                result.settings.arabicFace = text;
+            else
+                result.problems << QStringLiteral("ArabicFace names no face of this program");
         } else {
             unknown << key;
         }
@@ -181,7 +189,7 @@ void ReadingSettingsFile::write(const ReadingSettings &settings) const
             const QString key = line.section + u'/' + line.key;
             if (line.section == u"Reading" && line.key.isEmpty() && line.text.trimmed().startsWith(u'['))
                 continue;
-            if (key == TextSizeKey || key == NightViewKey || key == TranslationKey)
+            if (key == TextSizeKey || key == NightViewKey || key == TranslationKey || key == ArabicFaceKey)
                 continue;
             QString &into = line.section.isEmpty() ? before : line.section == u"Reading" ? keptInReading : kept;
             into += line.text + u'\n';

@@ -1,17 +1,24 @@
 #pragma once
 
-// How the reader likes to read: the text size and the night view. They are
-// kept in one INI file, $XDG_CONFIG_HOME/velmora/velmora.conf (by default
+// How the reader likes to read: the text size, the night view, the
+// translation and the face of the Arabic. They are kept in one INI file,
+// $XDG_CONFIG_HOME/velmora/velmora.conf (by default
 // under ~/.config):
 //
 //     [Reading]
 //     TextSize=125
 //     NightView=true
 //     Translation=fr
+//     ArabicFace=Amiri Quran
+//
+// ArabicFace is written only once a face other than the default is chosen,
+// so that a reader who never chooses one keeps the file as it was.
 //
 // A value that is missing, of the wrong type or out of range is read as its
 // default; so is every value of a file that is no settings file at all. Keys
 // the program does not know are left alone.
+
+#include "ArabicFaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +35,9 @@ struct ReadingSettings {
     // The code of the translation shown (content/Translations.h): "en" for
     // the English.
     QString translation = QStringLiteral("en");
+    // The family the scripture's Arabic is drawn in: one of ArabicFaces
+    // (content/ArabicFaces.h).
+    QString arabicFace = defaultArabicFace();
 
     bool operator==(const ReadingSettings &) const = default;
 };

@@ -42,12 +42,13 @@ for entry in "${entries[@]}"; do
 done
 for needed in libqt6webenginewidgets6 libqt6webenginecore6 libqt6webenginecore6-bin libqt6widgets6 libqt6dbus6 \
               libjpeg62-turbo libfontconfig1 libstdc++6 libc6 \
-              fonts-sil-scheherazade fonts-dejavu-core fonts-lohit-beng-bengali fonts-wqy-microhei xdg-utils; do
+              fonts-sil-scheherazade fonts-hosny-amiri fonts-dejavu-core fonts-lohit-beng-bengali fonts-wqy-microhei \
+              xdg-utils; do
   printf '%s\n' "${names[@]}" | grep -qx "$needed" || fail "Depends lacks $needed"
 done
 for entry in "${entries[@]}"; do
   [[ "$entry" =~ ^[[:space:]]*lib.*\(\>=\ [0-9] ]] && continue
-  [[ "$entry" =~ ^[[:space:]]*(fonts-sil-scheherazade|fonts-dejavu-core|fonts-lohit-beng-bengali|fonts-wqy-microhei|xdg-utils)$ ]] && continue
+  [[ "$entry" =~ ^[[:space:]]*(fonts-sil-scheherazade|fonts-hosny-amiri|fonts-dejavu-core|fonts-lohit-beng-bengali|fonts-wqy-microhei|xdg-utils)$ ]] && continue
   fail "unexpected dependency '$entry'"
 done
 

@@ -8,6 +8,7 @@
 #include "ReadingAppearance.h"
 #include "ReadingComfort.h"
 #include "ReadingSettings.h"
+#include "SearchDialog.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -76,6 +78,46 @@ bool laidOutAtZoom()
     return std::abs(evaluateInPage(page(), "window.devicePixelRatio").toDouble() - page()->zoomFactor()) < 0.001;
 }
 
+// The face the page engine draws the first Arabic run of the page in, told
+// by the widths of its words against each face's own measure of them at the
+// run's size; what it measured when neither matches.
+QString drawnArabicFace()
+{
+    const QStringList widths = evaluateInPage(page(), R"((() => {
+            const run = document.querySelector('font[face="Courier New" i]');
+            const node = Array.from(run.childNodes).find(n => n.nodeType === 3 && n.data.trim());
+            const context = document.createElement('canvas').getContext('2d');
+            const measure = (face, word) => {
+                context.font = getComputedStyle(run).fontSize + ' "' + face + '"';
+                return context.measureText(word).width;
+            };
+            // Word by word, as no word is broken across lines.
+            const sums = [0, 0, 0];
+            for (const word of node.data.matchAll(/\S+/g)) {
+                const range = document.createRange();
+                range.setStart(node, word.index);
+                range.setEnd(node, word.index + word[0].length);
+                sums[0] += range.getBoundingClientRect().width;
+                sums[1] += measure('Scheherazade', word[0]);
+                sums[2] += measure('Amiri Quran', word[0]);
+            }
+            return sums.join(' ');
+        })())")
+                                   .toString()
+                                   .split(u' ');
+    if (widths.size() != 3)
+        return {};
+    const double drawn = widths[0].toDouble();
+    // The two faces must differ for the measure to tell them apart.
+    if (std::abs(widths[1].toDouble() - widths[2].toDouble()) < 5)
+        return QStringLiteral("faces of one width: ") + widths.join(u' ');
+    if (std::abs(drawn - widths[1].toDouble()) < 1)
+        return QStringLiteral("Scheherazade");
+    if (std::abs(drawn - widths[2].toDouble()) < 1)
+        return QStringLiteral("Amiri Quran");
+    return QStringLiteral("neither face: ") + widths.join(u' ');
+}
+
 // The desktop portal's appearance setting, as a desktop would answer it.
 class FakePortal : public QObject
 {
@@ -113,6 +155,7 @@ private slots:
     void nightViewDarkensTheWindows();
     void introductionFollowsTextSize();
     void changesAreKeptAtOnce();
+    void arabicFaceIsTheReadersChoice();
     void copyKeepsMarkerArabicAndTranslation();
     void damagedOrUnwritableSettingsSayOneLine_data();
     void damagedOrUnwritableSettingsSayOneLine();
@@ -172,8 +215,8 @@ void TestReadingComfort::viewMenuGainsItemsAfterItsOwn()
     }
     QCOMPARE(captions,
              (QStringList{"&Toolbar", "&Chapters Index", "-", "&Chapter Information", "-", "&Larger Text",
-                          "&Smaller Text", "&Actual Size", "-", "&Night View"}));
-    QCOMPARE(keys.mid(5), (QStringList{"Ctrl++", "Ctrl+-", "Ctrl+0", "", ""}));
+                          "&Smaller Text", "&Actual Size", "-", "&Night View", "Arabic &Face"}));
+    QCOMPARE(keys.mid(5), (QStringList{"Ctrl++", "Ctrl+-", "Ctrl+0", "", "", ""}));
     QVERIFY(comfort()->nightViewItem()->isCheckable());
     // The other menus keep theirs.
     QStringList menus;
@@ -431,6 +474,52 @@ void TestReadingComfort::changesAreKeptAtOnce()
     comfort()->setNightView(false);
     QCOMPARE(saved().textSize, 100);
     QCOMPARE(saved().nightView, std::optional<bool>(false));
+}
+
+void TestReadingComfort::arabicFaceIsTheReadersChoice()
+{
+    QStringList captions;
+    for (QAction *item : comfort()->arabicFaceItems())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"Scheherazade", "Amiri Quran"}));
+    QVERIFY(comfort()->arabicFaceItems().at(0)->isChecked());
+
+    showChapter(2);
+    MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
+    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+    QTRY_COMPARE(drawnArabicFace(), QString("Scheherazade"));
+
+    const auto fileText = [this] {
+        QFile file(m_settingsFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto searchFieldFamily = [](const QString &text) {
+        SearchDlg->SearchEdit->lineEdit()->setText(text);
+        return SearchDlg->SearchEdit->lineEdit()->font().families().value(0);
+    };
+    const QString formFamily = searchFieldFamily(QStringLiteral("mercy"));
+
+    // Chosen as the menu chooses it.
+    comfort()->arabicFaceItems().at(1)->trigger();
+    QVERIFY(comfort()->arabicFaceItems().at(1)->isChecked());
+    QVERIFY(!comfort()->arabicFaceItems().at(0)->isChecked());
+    QTRY_COMPARE(drawnArabicFace(), QString("Amiri Quran"));
+    // Every line is set anew; the verse the reader was at stays at the top.
+    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+    QVERIFY2(fileText().contains(QStringLiteral("ArabicFace=Amiri Quran\n")), qPrintable(fileText()));
+    // The next page starts in it.
+    showChapter(3);
+    QTRY_COMPARE(drawnArabicFace(), QString("Amiri Quran"));
+    // Arabic typed into the search is shown in it, other text as before.
+    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), QString("Amiri Quran"));
+    QCOMPARE(searchFieldFamily(QStringLiteral("mercy")), formFamily);
+
+    // Back to the default: as it was, with no line of its own in the file.
+    comfort()->arabicFaceItems().at(0)->trigger();
+    QTRY_COMPARE(drawnArabicFace(), QString("Scheherazade"));
+    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), QString("Scheherazade"));
+    QVERIFY2(!fileText().contains(QStringLiteral("ArabicFace")), qPrintable(fileText()));
+    searchFieldFamily(QString());
 }
 
 void TestReadingComfort::copyKeepsMarkerArabicAndTranslation()

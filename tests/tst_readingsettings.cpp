@@ -80,7 +80,13 @@ void TestReadingSettings::roundTrip()
     if (night >= 0)
         settings.nightView = night == 1;
     settings.translation = night == 1 ? QStringLiteral("ur") : QStringLiteral("tl");
+    settings.arabicFace = night == 1 ? QStringLiteral("Amiri Quran") : QStringLiteral("Scheherazade");
     ReadingSettingsFile(name).write(settings);
+    // The default face is no line of the file: a reader who never chose one
+    // keeps the file the program wrote before it offered a choice.
+    QFile written(name);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().contains("ArabicFace="), night == 1);
     const ReadingSettingsRead read = ReadingSettingsFile(name).read();
     QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'|')));
     QCOMPARE(read.settings, settings);
@@ -117,6 +123,8 @@ void TestReadingSettings::damagedFile_data()
         << QByteArray("[Reading]\nNightView=@Rect(1 2 3 4)\n") << 100 << -1 << "NightView is neither true nor false";
     QTest::newRow("translation of no language")
         << QByteArray("[Reading]\nTextSize=90\nTranslation=xx\n") << 90 << -1 << "Translation names no translation";
+    QTest::newRow("face not offered") << QByteArray("[Reading]\nTextSize=90\nArabicFace=Courier New\n") << 90 << -1
+                                      << "ArabicFace names no face";
 }
 
 void TestReadingSettings::damagedFile()
@@ -133,8 +141,9 @@ void TestReadingSettings::damagedFile()
         QCOMPARE(*read.settings.nightView, night == 1);
     QCOMPARE(read.problems.size(), 1);
     QVERIFY2(read.problems.first().contains(problem), qPrintable(read.problems.first()));
-    // Whatever is wrong, the English is shown.
+    // Whatever is wrong, the English is shown, in the default face.
     QCOMPARE(read.settings.translation, QString("en"));
+    QCOMPARE(read.settings.arabicFace, QString("Scheherazade"));
     // The user is told in one line, naming the file.
     const QString line = settingsProblemLine(name, read.problems);
     QVERIFY(!line.contains(u'\n'));

@@ -302,6 +302,7 @@ private slots:
     void arabicMarksAloneAreNoSearch();
     void arabicTypedAndPastedRightToLeft();
     void viewerShowsTheArabicHit();
+    void viewerShowsTheArabicInTheChosenFace();
 };
 
 void TestSearchDialog::initTestCase()
@@ -1203,6 +1204,41 @@ void TestSearchDialog::viewerShowsTheArabicHit()
     }
     QVERIFY2(differing < 20, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     QVERIFY(withHit != withoutHit);
+}
+
+void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
+{
+    // The face of each paragraph the viewer shows, first to last.
+    const auto paragraphFaces = [] {
+        QStringList faces;
+        QTextDocument &document = *ViewVerseDlg->VerseEdit->document();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            faces << block.begin().fragment().charFormat().font().families().value(0);
+        return faces;
+    };
+    QStringList faces;
+    SearchDlg->useArabicFace(QStringLiteral("Amiri Quran"));
+    runSearch(QString::fromUtf8("الرحمن"));
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    viewVerse([&] {
+        faces = paragraphFaces();
+        QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
+    });
+    QCOMPARE(faces.size(), 2);
+    QCOMPARE(faces[0], QString("Amiri Quran"));
+    QVERIFY(faces[1] != faces[0]);
+
+    // A translation in Arabic letters keeps the face that has them all.
+    const TranslationLanguage urdu = *translationOfCode(QStringLiteral("ur"));
+    QTextDocument document;
+    loadRichText(document,
+                 arabicVerseDocument(arabicOfVerse(1, 1), QString::fromUtf8("اللہ کے نام سے"), QString(), urdu,
+                                     QStringLiteral("Amiri Quran")));
+    QCOMPARE(document.begin().begin().fragment().charFormat().font().families().value(0), QString("Amiri Quran"));
+    QCOMPARE(document.lastBlock().begin().fragment().charFormat().font().families().value(0), QString("Scheherazade"));
+
+    SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
+    SearchDlg->ResetBtn->click();
 }
 
 int main(int argc, char *argv[])
