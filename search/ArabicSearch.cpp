@@ -30,15 +30,10 @@ bool isMarkOrTatweel(QChar character)
 void markMatches(std::vector<bool> &matched, QStringView verseArabic, const QString &key)
 {
     for (const DaggerAlef daggerAlef : {DaggerAlef::Dropped, DaggerAlef::ReadAsAlef}) {
-        // The verse folded one character at a time, each folded character
-        // with the place of the one it came from.
-        QString folded;
+        // The verse folded, each folded character with the place of the one
+        // it came from.
         std::vector<qsizetype> source;
-        for (qsizetype i = 0; i < verseArabic.size(); ++i) {
-            const QString one = foldedArabic(verseArabic.mid(i, 1), daggerAlef);
-            folded += one;
-            source.insert(source.end(), std::size_t(one.size()), i);
-        }
+        const QString folded = foldedArabic(verseArabic, daggerAlef, source);
         for (qsizetype at = folded.indexOf(key); at >= 0; at = folded.indexOf(key, at + key.size())) {
             // A match that starts at a dagger alef read as alef starts with
             // the letter the mark sits on.
@@ -75,7 +70,7 @@ QString uthmaniSpelling(QStringView typed)
 {
     // Marks may be typed after any letter.
     static const QString Marks =
-        QStringLiteral("[\\x{0610}-\\x{061A}\\x{064B}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}]*");
+        QStringLiteral("[\\x{0610}-\\x{061A}\\x{064B}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}\\x{08D3}-\\x{08FF}]*");
     static const QRegularExpression AlefMadda(QStringLiteral("\\x{0622}"));
     static const QRegularExpression AlefTaMarbutaAtWordEnd(
         QStringLiteral("\\x{0627}(%1)\\x{0629}(?=%1(\\s|$))").arg(Marks));

@@ -115,10 +115,17 @@ def page_text(document):
     return collapsed(" ".join(node.name for node in descendants(document, into_pages=True)))
 
 
+# The data's Arabic writes some marks with code points its own font reads
+# otherwise than Unicode; the pages carry each mark's own code point, and a
+# screen reader reads that.
+PRINTED_MARKS = str.maketrans({"\u065e": "\u08f1", "\u0657": "\u08f0", "\u0656": "\u08f2",
+                               "\u0652": "\u06df", "\u2009": "\u0640"})
+
+
 def scripture_verse(chapter, verse):
     with open(os.path.join(SCRIPTURE, "dist", "quran_en.json"), encoding="utf-8") as data:
         entry = json.load(data)[chapter - 1]["verses"][verse - 1]
-    return collapsed(entry["text"]), collapsed(entry["translation"])
+    return collapsed(entry["text"].translate(PRINTED_MARKS)), collapsed(entry["translation"])
 
 
 class ScreenReaderView(unittest.TestCase):
@@ -237,7 +244,9 @@ class ScreenReaderView(unittest.TestCase):
         self.assertTrue(all(row[1] and row[2] for row in rows))
 
     def test_goto_lands_on_the_verse(self):
-        for chapter, verse in ((112, 3), (1, 7), (103, 1)):
+        # 2:10 holds the open dammatan (مَّرَضٞ), which the reader must be given
+        # as U+08F1.
+        for chapter, verse in ((112, 3), (1, 7), (103, 1), (2, 10)):
             with self.subTest(chapter=chapter, verse=verse):
                 self.check_goto(chapter, verse)
 
@@ -290,6 +299,8 @@ class ScreenReaderView(unittest.TestCase):
         # The row's name is what a screen reader announces for it; its cells
         # hold the same text.
         self.assertEqual(collapsed(row.name), collapsed("%s %s %s" % (marker, arabic, english)))
+        if (chapter, verse) == (2, 10):
+            self.assertIn("\u0645\u0651\u064e\u0631\u064e\u0636\u08f1", row.name)
         cells = page_text(row)
         for part in (marker, arabic, english):
             self.assertIn(part, cells)

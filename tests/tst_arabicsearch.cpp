@@ -3,6 +3,7 @@
 
 #include "ArabicFolding.h"
 #include "ArabicSearch.h"
+#include "PrintedArabic.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,8 @@ private slots:
     void indexHoldsEveryVerseFolded();
     void wholeBookCounts_data();
     void wholeBookCounts();
+    void openTanweenTypedAnyWayFindsTheSame_data();
+    void openTanweenTypedAnyWayFindsTheSame();
     void oneChapter();
     void marksAloneFindNothing();
     void matcherFindsWhatAPlainScanFinds();
@@ -53,6 +56,28 @@ void TestArabicSearch::folding_data()
         << QString::fromUtf8("هُدًى رَحۡمَةٌ") << QString::fromUtf8("هدي رحمه") << QString::fromUtf8("هدي رحمه");
     QTest::newRow("tatweel and Quranic marks")
         << QString::fromUtf8("بـــسم ۖ ۗ") << QString::fromUtf8("بسم  ") << QString::fromUtf8("بسم  ");
+    // The open tanween as Unicode writes it (U+08F0-U+08F2) and as the
+    // data's font reads U+0657, U+065E and U+0656; the other Quranic marks
+    // of U+08D3-U+08FF.
+    QTest::newRow("open tanween") << QString::fromUtf16(
+        u"\u0647\u064F\u062F\u08F0\u0649 \u0645\u064E\u0631\u064E\u0636\u08F1 "
+        u"\u0643\u064E\u0635\u064E\u064A\u0651\u0650\u0628\u08F2")
+                                  << QString::fromUtf8("هدي مرض كصيب") << QString::fromUtf8("هدي مرض كصيب");
+    QTest::newRow("open tanween, the data's code points")
+        << QString::fromUtf16(u"\u0647\u064F\u062F\u0657\u0649 \u0645\u064E\u0631\u064E\u0636\u065E "
+                              u"\u0643\u064E\u0635\u064E\u064A\u0651\u0650\u0628\u0656")
+        << QString::fromUtf8("هدي مرض كصيب") << QString::fromUtf8("هدي مرض كصيب");
+    QTest::newRow("Quranic marks U+08D3-U+08FF") << QString::fromUtf16(u"\u0628\u08D3\u0633\u08E2\u0645\u08FF")
+                                                 << QString::fromUtf8("بسم") << QString::fromUtf8("بسم");
+    // The circle over a silent letter: the letter stays.
+    QTest::newRow("silent alef") << QString::fromUtf16(u"\u0643\u064E\u0641\u064E\u0631\u064F\u0648\u0627\u06DF")
+                                 << QString::fromUtf8("كفروا") << QString::fromUtf8("كفروا");
+    // فَٱدَّـٰرَـٰٔتُمۡ: a dagger alef on a tatweel after the dal, and one
+    // carrying a hamza after the ra, which is the hamza.
+    QTest::newRow("dagger alef carrying a hamza")
+        << QString::fromUtf16(u"\u0641\u064E\u0671\u062F\u0651\u064E\u0640\u0670\u0631\u064E\u0640\u0670"
+                              u"\u0654\u062A\u064F\u0645\u06E1")
+        << QString::fromUtf8("فادرءتم") << QString::fromUtf8("فادارءتم");
     QTest::newRow("Latin untouched") << "Allah 1:1"
                                      << "Allah 1:1"
                                      << "Allah 1:1";
@@ -69,7 +94,8 @@ void TestArabicSearch::folding()
 
 void TestArabicSearch::indexHoldsEveryVerseFolded()
 {
-    // The data's own Arabic, folded here, against the index the build wrote.
+    // The data's own Arabic with its marks as printed, folded here, against
+    // the index the build wrote.
     QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/quran.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     std::size_t at = 0;
@@ -79,7 +105,7 @@ void TestArabicSearch::indexHoldsEveryVerseFolded()
             const ArabicIndexEntry &entry = m_index[at++];
             QCOMPARE(entry.chapter, chapter.toObject()["id"].toInt());
             QCOMPARE(entry.verse, verse.toObject()["id"].toInt());
-            const QString text = verse.toObject()["text"].toString();
+            const QString text = asPrinted(verse.toObject()["text"].toString());
             QCOMPARE(QString::fromStdString(entry.folded), foldedArabic(text));
             QCOMPARE(QString::fromStdString(entry.foldedWithAlef), foldedArabic(text, DaggerAlef::ReadAsAlef));
         }
@@ -97,6 +123,8 @@ void TestArabicSearch::wholeBookCounts_data()
     QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 42 << QStringList{"1:2"};
     QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 3 << QStringList{"1:1", "11:41", "27:30"};
     QTest::newRow("allah") << QString::fromUtf8("الله") << 1746 << QStringList{"1:1"};
+    // One word, its dagger alef and hamza seated between the ra and the ta.
+    QTest::newRow("fa-iddara'tum") << QString::fromUtf8("فادارءتم") << 1 << QStringList{"2:72"};
 }
 
 void TestArabicSearch::wholeBookCounts()
@@ -113,6 +141,41 @@ void TestArabicSearch::wholeBookCounts()
         QVERIFY2(found.contains(verse), qPrintable(verse));
     // The first is the first in the book.
     QCOMPARE(found.first(), among.first());
+}
+
+void TestArabicSearch::openTanweenTypedAnyWayFindsTheSame_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("unicode");
+    QTest::addColumn<QString>("dataFont");
+    QTest::addColumn<QString>("among");
+    QTest::newRow("open dammatan") << QString::fromUtf8("مرض")
+                                   << QString::fromUtf16(u"\u0645\u0651\u064E\u0631\u064E\u0636\u08F1")
+                                   << QString::fromUtf16(u"\u0645\u0651\u064E\u0631\u064E\u0636\u065E") << "2:10";
+    QTest::newRow("open fathatan") << QString::fromUtf8("هدي") << QString::fromUtf16(u"\u0647\u064F\u062F\u08F0\u0649")
+                                   << QString::fromUtf16(u"\u0647\u064F\u062F\u0657\u0649") << "2:2";
+    QTest::newRow("open kasratan") << QString::fromUtf8("كصيب")
+                                   << QString::fromUtf16(u"\u0643\u064E\u0635\u064E\u064A\u0651\u0650\u0628\u08F2")
+                                   << QString::fromUtf16(u"\u0643\u064E\u0635\u064E\u064A\u0651\u0650\u0628\u0656")
+                                   << "2:19";
+}
+
+void TestArabicSearch::openTanweenTypedAnyWayFindsTheSame()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, unicode);
+    QFETCH(QString, dataFont);
+    QFETCH(QString, among);
+    const auto found = [this](const QString &typed) {
+        QStringList verses;
+        for (const ArabicIndexEntry *hit : arabicHits(m_index, typed))
+            verses << QStringLiteral("%1:%2").arg(hit->chapter).arg(hit->verse);
+        return verses;
+    };
+    const QStringList expected = found(plain);
+    QVERIFY(expected.contains(among));
+    QCOMPARE(found(unicode), expected);
+    QCOMPARE(found(dataFont), expected);
 }
 
 void TestArabicSearch::oneChapter()
@@ -217,6 +280,12 @@ void TestArabicSearch::matchedCharactersKeepTheirMarks_data()
         << opening << QString::fromUtf8("ٱلرَّحِيمِ") << QString::fromUtf8("بِسۡمِ ٱللَّهِ ٱلرَّحۡمَٰنِ [ٱلرَّحِيمِ]");
     QTest::newRow("in its Uthmani spelling") << QString::fromUtf8("أُنزِلَ فِيهِ ٱلۡقُرۡءَانُ هُدٗى") << QString::fromUtf8("القرآن")
                                              << QString::fromUtf8("أُنزِلَ فِيهِ [ٱلۡقُرۡءَانُ] هُدٗى");
+    QTest::newRow("dagger alef carrying a hamza")
+        << QString::fromUtf16(u"\u0641\u064E\u0671\u062F\u0651\u064E\u0640\u0670\u0631\u064E\u0640\u0670"
+                              u"\u0654\u062A\u064F\u0645\u06E1 \u0641\u0650\u064A\u0647\u064E\u0627")
+        << QString::fromUtf8("فادارءتم")
+        << QString::fromUtf16(u"[\u0641\u064E\u0671\u062F\u0651\u064E\u0640\u0670\u0631\u064E\u0640\u0670"
+                              u"\u0654\u062A\u064F\u0645\u06E1] \u0641\u0650\u064A\u0647\u064E\u0627");
     QTest::newRow("no match") << opening << QString::fromUtf8("كتاب") << opening;
     QTest::newRow("marks alone") << opening << QString::fromUtf8("َُ") << opening;
 }

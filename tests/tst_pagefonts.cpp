@@ -169,7 +169,7 @@ private slots:
         // The Arabic runs hold letters and marks, and the Latin text around
         // them its accented letters and soft hyphens: without them the
         // collection has missed a kind of text.
-        QVERIFY(uses.count({Run::Arabic, 0x0628}) && uses.count({Run::Arabic, 0x065E}));
+        QVERIFY(uses.count({Run::Arabic, 0x0628}) && uses.count({Run::Arabic, 0x08F1}));
         QVERIFY(uses.count({Run::Latin, U'A'}) && uses.count({Run::Latin, 0xAD}) && uses.count({Run::Latin, 0xE2}));
 
         for (const auto &[key, use] : uses) {

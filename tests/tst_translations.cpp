@@ -7,6 +7,7 @@
 #include "MainWindowProbe.h"
 #include "PageEngine.h"
 #include "PageFonts.h"
+#include "PrintedArabic.h"
 #include "ReadingComfort.h"
 #include "ReadingSettings.h"
 #include "ResourceStore.h"
@@ -174,7 +175,7 @@ void TestTranslations::everyVerseOfEveryLanguageEqualsTheData()
                                           language.rightToLeft ? QStringLiteral(" dir=\"rtl\"") : QString()));
     const QRegularExpression marker(QStringLiteral("<font color=\"#008000\">\\[(\\d+):(\\d+)\\]</font>"));
     const QRegularExpression arabicRun(QStringLiteral("<font face=\"Courier New\" size=\"5\">([^<]*)</font>"));
-    // The Arabic as the data's own file of it has it.
+    // The Arabic as the data's own file of it has it, its marks as printed.
     std::vector<QStringList> arabicTexts;
     {
         QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/quran.json"));
@@ -182,7 +183,7 @@ void TestTranslations::everyVerseOfEveryLanguageEqualsTheData()
         for (const QJsonValue &chapterValue : QJsonDocument::fromJson(file.readAll()).array()) {
             QStringList verses;
             for (const QJsonValue &verse : chapterValue.toObject()["verses"].toArray())
-                verses << verse.toObject()["text"].toString().simplified();
+                verses << asPrinted(verse.toObject()["text"].toString()).simplified();
             arabicTexts.push_back(verses);
         }
     }

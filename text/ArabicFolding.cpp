@@ -2,9 +2,13 @@
 
 namespace {
 
+constexpr char16_t DaggerAlefMark = 0x0670;
+constexpr char16_t HamzaAbove = 0x0654;
+
 bool isDroppedMark(char16_t c)
 {
-    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || (c >= 0x06D6 && c <= 0x06ED) || c == 0x0640;
+    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || (c >= 0x06D6 && c <= 0x06ED)
+        || (c >= 0x08D3 && c <= 0x08FF) || c == 0x0640;
 }
 
 char16_t foldedLetter(char16_t c)
@@ -29,29 +33,42 @@ char16_t foldedLetter(char16_t c)
 
 } // namespace
 
-QString foldedArabic(QStringView text, DaggerAlef daggerAlef)
+QString foldedArabic(QStringView text, DaggerAlef daggerAlef, std::vector<qsizetype> &sources)
 {
     QString folded;
     folded.reserve(text.size());
-    for (const QChar character : text) {
-        const char16_t c = character.unicode();
-        if (isDroppedMark(c))
-            continue;
-        if (c == 0x0670) {
-            if (daggerAlef == DaggerAlef::ReadAsAlef)
-                folded += QChar(0x0627);
+    sources.clear();
+    const auto add = [&](char16_t c, qsizetype from) {
+        folded += QChar(c);
+        sources.push_back(from);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == DaggerAlefMark) {
+            // The hamza's seat: the hamza is the letter, as in common spelling.
+            if (i + 1 < text.size() && text[i + 1].unicode() == HamzaAbove)
+                add(0x0621, i);
+            else if (daggerAlef == DaggerAlef::ReadAsAlef)
+                add(0x0627, i);
             continue;
         }
-        folded += QChar(foldedLetter(c));
+        if (!isDroppedMark(c))
+            add(foldedLetter(c), i);
     }
     return folded;
+}
+
+QString foldedArabic(QStringView text, DaggerAlef daggerAlef)
+{
+    std::vector<qsizetype> sources;
+    return foldedArabic(text, daggerAlef, sources);
 }
 
 bool holdsArabicLetters(QStringView text)
 {
     for (const QChar character : text) {
         const char16_t c = character.unicode();
-        if (c >= 0x0600 && c <= 0x06FF && !isDroppedMark(c) && c != 0x0670 && character.isLetter())
+        if (c >= 0x0600 && c <= 0x06FF && !isDroppedMark(c) && c != DaggerAlefMark && character.isLetter())
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "ScriptureData.h"
 
+#include "ArabicMends.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,7 +88,10 @@ Scripture loadScripture(const QString &packageDir)
                 "chapter type of chapter " + std::to_string(chapter.number));
         for (const QJsonValue &verseValue : object["verses"].toArray()) {
             const QJsonObject verse = verseValue.toObject();
-            chapter.verses.push_back({verse["id"].toInt(), verse["text"].toString(), verse["translation"].toString()});
+            const int number = verse["id"].toInt();
+            const std::string where = std::to_string(chapter.number) + ":" + std::to_string(number);
+            chapter.verses.push_back(
+                {number, printedArabic(verse["text"].toString(), where), verse["translation"].toString()});
             require(chapter.verses.back().number == int(chapter.verses.size()),
                     "verses in order in chapter " + std::to_string(chapter.number));
         }

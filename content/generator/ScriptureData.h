@@ -49,7 +49,8 @@ TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scr
                                  const char *verseKey);
 
 // Reads <packageDir>/package.json, <packageDir>/LICENSE.txt and
-// <packageDir>/dist/quran_en.json.
+// <packageDir>/dist/quran_en.json, each verse's Arabic with the print's
+// marks in their Unicode code points (printedArabic, ArabicMends.h).
 // Throws std::runtime_error on a missing file or a shape it does not expect.
 Scripture loadScripture(const QString &packageDir);
 
