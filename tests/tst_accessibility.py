@@ -246,7 +246,8 @@ class ScreenReaderView(unittest.TestCase):
     def test_goto_lands_on_the_verse(self):
         # 2:10 holds the open dammatan (مَّرَضٞ), which the reader must be given
         # as U+08F1.
-        for chapter, verse in ((112, 3), (1, 7), (103, 1), (2, 10)):
+        # 2:72 holds the word فَٱدَّـٰرَـٰٔتُمۡ, which the reader must be given as one.
+        for chapter, verse in ((112, 3), (1, 7), (103, 1), (2, 10), (2, 72)):
             with self.subTest(chapter=chapter, verse=verse):
                 self.check_goto(chapter, verse)
 
@@ -301,6 +302,11 @@ class ScreenReaderView(unittest.TestCase):
         self.assertEqual(collapsed(row.name), collapsed("%s %s %s" % (marker, arabic, english)))
         if (chapter, verse) == (2, 10):
             self.assertIn("\u0645\u0651\u064e\u0631\u064e\u0636\u08f1", row.name)
+        if (chapter, verse) == (2, 72):
+            # The page gives no text interface for a reader to ask its word
+            # boundaries; the name is split at every blank, thin ones too.
+            self.assertIn("\u0641\u064e\u0671\u062f\u0651\u064e\u0640\u0670\u0631\u064e\u0640\u0670\u0654"
+                          "\u062a\u064f\u0645\u06e1", row.name.split())
         cells = page_text(row)
         for part in (marker, arabic, english):
             self.assertIn(part, cells)
