@@ -185,6 +185,11 @@ private slots:
                                             // The faces the README promises, written out here rather
                                             // than taken from the program.
                                             << QString(arabic ? "Scheherazade" : "DejaVu Sans");
+            // The second face the reader may choose for the Arabic must
+            // hold it all as well.
+            if (arabic)
+                QTest::newRow(qPrintable(name + " in Amiri Quran"))
+                    << uint(codePoint) << QString("Amiri Quran") << QString("Amiri Quran");
         }
     }
 
