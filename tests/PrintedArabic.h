@@ -25,7 +25,6 @@ inline constexpr ArabicMend ArabicMends[] = {
     {0x065E, 0x08F1, "open dammatan"},
     {0x0657, 0x08F0, "open fathatan"},
     {0x0656, 0x08F2, "open kasratan"},
-    {0x0652, 0x06DF, "circle over a silent letter"},
     {0x2009, 0x0640, "seat of the dagger alef and hamza in 2:72"},
 };
 

@@ -119,7 +119,7 @@ def page_text(document):
 # otherwise than Unicode; the pages carry each mark's own code point, and a
 # screen reader reads that.
 PRINTED_MARKS = str.maketrans({"\u065e": "\u08f1", "\u0657": "\u08f0", "\u0656": "\u08f2",
-                               "\u0652": "\u06df", "\u2009": "\u0640"})
+                               "\u2009": "\u0640"})
 
 
 def scripture_verse(chapter, verse):

@@ -109,8 +109,9 @@ void TestArabicText::mendsWhereThePrintsMarkIsKnown_data()
                                   << QString::fromUtf16(
                                          u"\u0645\u064E\u0631\u064E\u0636\u08F1 \u0647\u064F\u062F\u08F0\u0649 "
                                          u"\u0628\u08F2\u06D6 \u0639\u08F0\u0627\u06E9");
+    // The circle over a silent letter stays as the faces draw it as printed.
     QTest::newRow("silent letters") << QString::fromUtf16(u"\u0631\u064F\u0648\u0627\u0652 \u0623\u064F\u0648\u0652")
-                                    << QString::fromUtf16(u"\u0631\u064F\u0648\u0627\u06DF \u0623\u064F\u0648\u06DF");
+                                    << QString::fromUtf16(u"\u0631\u064F\u0648\u0627\u0652 \u0623\u064F\u0648\u0652");
     QTest::newRow("seat of marks") << QString::fromUtf16(u"\u0631\u064E\u2009\u0670\u0654\u062A")
                                    << QString::fromUtf16(u"\u0631\u064E\u0640\u0670\u0654\u062A");
     QTest::newRow("nothing to mend") << QString::fromUtf16(u"\u0628\u0650\u0633\u06E1\u0645\u0650")
@@ -130,10 +131,6 @@ void TestArabicText::stopsWhereThePrintsMarkIsUnknown_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("tanween's code point inside a word")
         << QString::fromUtf16(u"\u0628\u0656\u0628") << "a tanween's code point not ending a word at character 2";
-    QTest::newRow("sukun on a marked letter")
-        << QString::fromUtf16(u"\u0627\u064E\u0652") << "a sukun not alone on a silent letter";
-    QTest::newRow("sukun on another letter")
-        << QString::fromUtf16(u"\u0628\u0652") << "a sukun not alone on a silent letter";
     QTest::newRow("thin space between words")
         << QString::fromUtf16(u"\u0628\u2009\u0628") << "a thin space carrying no mark";
     QTest::newRow("no-break space") << QString::fromUtf16(u"\u0628\u00A0\u0628") << "a blank other than U+0020";

@@ -23,13 +23,6 @@ bool endsWord(QStringView text, qsizetype at)
     return true;
 }
 
-// Whether text[at] stands alone on a silent alef, waw or yeh: the letter
-// before it carries no other mark.
-bool onBareLongLetter(QStringView text, qsizetype at)
-{
-    return at > 0 && (text[at - 1] == u'\u0627' || text[at - 1] == u'\u0648' || text[at - 1] == u'\u064A');
-}
-
 } // namespace
 
 QString printedArabic(QStringView arabic, const std::string &where)
@@ -49,11 +42,6 @@ QString printedArabic(QStringView arabic, const std::string &where)
             if (!endsWord(arabic, i))
                 fail("a tanween's code point not ending a word");
             printed += c.unicode() == 0x065E ? QChar(0x08F1) : c.unicode() == 0x0657 ? QChar(0x08F0) : QChar(0x08F2);
-            break;
-        case 0x0652:
-            if (!onBareLongLetter(arabic, i))
-                fail("a sukun not alone on a silent letter");
-            printed += QChar(0x06DF);
             break;
         case 0x2009:
             if (i + 1 == arabic.size() || !isMark(arabic[i + 1]))
