@@ -3,10 +3,13 @@
 // introductions, the style sheet and the pictures.
 
 #include "BookShape.h"
+#include "Cp1252.h"
 #include "DataLicence.h"
 #include "IntroductionText.h"
 #include "ResourceStore.h"
 #include "SearchDialog.h"
+#include "TextFaults.h"
+#include "Translations.h"
 #include "VerseMarker.h"
 
 #include <QColorSpace>
@@ -21,6 +24,9 @@
 
 #include <map>
 #include <set>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
 
 using namespace ResourceStore;
 
@@ -45,6 +51,54 @@ quint16 littleEndian16(const QByteArray &data, int at)
     return quint16(quint8(data[at]) | (quint8(data[at + 1]) << 8));
 }
 
+// One verse's text as the program serves it, from a page or the verse index.
+struct ServedText {
+    int chapter;
+    int verse;
+    QString text;
+};
+
+// Every text of a translation the program serves: each chapter page's runs
+// in that language (the invocation, shown before every chapter but the
+// first and the ninth, is verse 1:1) and every line of its verse index.
+std::vector<ServedText> servedTexts(const TranslationLanguage &language)
+{
+    const bool english = translationSuffix(language).isEmpty();
+    const auto decoded = [english](const QByteArray &bytes) {
+        return english ? Cp1252::toUnicode(bytes.toStdString()) : QString::fromUtf8(bytes);
+    };
+    const QRegularExpression run(
+        english ? QStringLiteral("<font color=\"#000080\">([^<]*)</font>")
+                : QStringLiteral("<font color=\"#000080\" lang=\"[^\"]+\"(?: dir=\"rtl\")?>([^<]*)</font>"));
+    std::vector<ServedText> texts;
+    for (int chapter = 1; chapter <= 114; ++chapter) {
+        const QString html =
+            decoded(load(RT_HTML, QStringLiteral("s%1%2").arg(chapter).arg(translationSuffix(language)).toStdString()));
+        int verse = chapter == 1 || chapter == 9 ? 1 : 0;
+        for (const QRegularExpressionMatch &match : run.globalMatch(html)) {
+            QString text = match.captured(1);
+            text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+            texts.push_back({verse == 0 ? 1 : chapter, verse == 0 ? 1 : verse, text});
+            ++verse;
+        }
+    }
+    for (const std::string &line : readLines(verseIndexName(language).toStdString())) {
+        const QString record = decoded(QByteArray::fromStdString(line));
+        texts.push_back(
+            {record.section(u'|', 0, 0).toInt(), record.section(u'|', 1, 1).toInt(), record.section(u'|', 2)});
+    }
+    return texts;
+}
+
+const TranslationLanguage &languageOfCode(const QString &code)
+{
+    const std::optional<TranslationLanguage> language = translationOfCode(code);
+    for (const TranslationLanguage &known : TranslationLanguages) {
+        if (language && QLatin1StringView(known.code) == QLatin1StringView(language->code))
+            return known;
+    }
+    return englishTranslation();
+}
 } // namespace
 
 class TestContent : public QObject
@@ -407,6 +461,134 @@ private slots:
         QFETCH(QByteArray, marker);
         QFETCH(int, verse);
         QCOMPARE(::verseOfMarker(marker.toStdString()).value_or(0), verse);
+    }
+
+    // The scan finds each kind of fault the data has carried, in a fixture
+    // of a few words, and passes clean text in each script.
+    void textFaultScan_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind"); // -1: no fault
+
+        const int none = -1;
+        const auto kind = [](TextFaultKind k) { return int(k); };
+        QTest::newRow("Latin letter in a Russian word")
+            << "ru" << u"Альяcу (Елисея)"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("Latin word in the Russian")
+            << "ru" << u"Довольно c него"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("box drawing for a dash") << "zh" << u"配偶──男性的"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("equals sign in a word") << "ur" << u"بلا ر =ہا ہے"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("decimal separator for hamza")
+            << "ur" << u"انبیا٫ اور"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("NKo letter in the Bengali")
+            << "bn" << u"অপরাহে\u07E0ও"_s << kind(TextFaultKind::ForeignCharacter);
+        QTest::newRow("soft hyphen") << "id" << u"pertang\u00ADgung jawaban"_s << kind(TextFaultKind::ControlCharacter);
+        QTest::newRow("tab") << "sv" << u"över oss?\"\tFarao"_s << kind(TextFaultKind::ControlCharacter);
+        QTest::newRow("replacement character") << "fr" << u"la Sal\uFFFDt"_s << kind(TextFaultKind::ControlCharacter);
+        QTest::newRow("question mark in a word")
+            << "fr" << u"après la Sal?t, puis"_s << kind(TextFaultKind::QuestionMarkInWord);
+        QTest::newRow("question mark before digits")
+            << "bn" << u"সামর্থ?2480;য়েছে"_s << kind(TextFaultKind::BrokenReference);
+        QTest::newRow("A-tilde and per mille") << "sv" << u"om ni bara visste Ã‰"_s << kind(TextFaultKind::MisDecoded);
+        QTest::newRow("A-tilde and copyright") << "fr" << u"la priÃ©re"_s << kind(TextFaultKind::MisDecoded);
+        QTest::newRow("A-circumflex and a Latin-1 sign") << "es" << u"dijo: Â«Sí»"_s << kind(TextFaultKind::MisDecoded);
+        QTest::newRow("currency sign for ä") << "sv" << u"¤r den en synvilla?"_s << kind(TextFaultKind::MisDecoded);
+        QTest::newRow("euro sign after a-circumflex") << "en" << u"Allahâ€™s"_s << kind(TextFaultKind::MisDecoded);
+        QTest::newRow("reference after U+A9A3")
+            << "bn" << u"কতৃ\uA9A32453; নির্ধারিত"_s << kind(TextFaultKind::BrokenReference);
+        QTest::newRow("reference after a stray and #")
+            << "bn" << u"চিহি\u07E6#2468; আছে"_s << kind(TextFaultKind::BrokenReference);
+        QTest::newRow("reference whole") << "en" << u"the &#8217; sign"_s << kind(TextFaultKind::BrokenReference);
+        QTest::newRow("note number on a word") << "id" << u"Kursi-Nya96) meliputi"_s << kind(TextFaultKind::NoteNumber);
+        QTest::newRow("note number after a blank")
+            << "id" << u"yang mungkar. 137) Dan"_s << kind(TextFaultKind::NoteNumber);
+        QTest::newRow("blank between letter and mark") << "ur" << u"ا ِس وقت"_s << kind(TextFaultKind::DetachedMark);
+        QTest::newRow("mark after a parenthesis") << "bn" << u"নূহ (আঃ)\u0360ও"_s << kind(TextFaultKind::DetachedMark);
+
+        QTest::newRow("clean English") << "en"
+                                       << u"[All] praise is [due] to Allah, Lord of the worlds - \"the Merciful\"."_s
+                                       << none;
+        QTest::newRow("clean French") << "fr" << u"après la Salât: «Prends-tu des idoles?» des `Aad"_s << none;
+        QTest::newRow("clean Spanish") << "es" << u"¿Acaso no ven? ¡Sí! [rechazando el Mensaje]…"_s << none;
+        QTest::newRow("clean Swedish") << "sv" << u"Är den en synvilla? Shu`ayb – ”Frukta Gud”"_s << none;
+        QTest::newRow("clean Turkish") << "tr" << u"Allah’a bir zarar veremiyecekler. Din (kıyamet/ceza) günü"_s
+                                       << none;
+        QTest::newRow("clean Indonesian") << "id" << u"Ya`jūj dan Ma`jūj (Saba`) orang-orang ‘Bolehkah’"_s << none;
+        QTest::newRow("clean transliteration") << "tl" << u"Bismi Allahi alrrahmani alrraheemi"_s << none;
+        QTest::newRow("clean Russian") << "ru" << u"Альясу (Елисея), «с него»"_s << none;
+        QTest::newRow("clean Chinese") << "zh" << u"他曾创造配偶——男性的与女性的。“难道”《天经》，艾勒·叶赛：\u3000"_s
+                                       << none;
+        QTest::newRow("clean Bengali") << "bn" << u"নূহ (আঃ) ও ইব্রাহীম নির্দেশাবলী সম্পর্কে। ‘কিন্তু’ ১২"_s << none;
+        QTest::newRow("clean Urdu") << "ur" << u"موسیٰؑ نے کہا “اِس کے ۹ سال” ؟ انبیاء، اور۔"_s << none;
+    }
+
+    void textFaultScan()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        const std::vector<TextFault> faults = textFaults(text, languageOfCode(code));
+        if (kind < 0) {
+            QVERIFY2(faults.empty(), faults.empty() ? "" : qPrintable(text.mid(faults.front().at, 4)));
+            return;
+        }
+        QVERIFY2(std::any_of(faults.begin(), faults.end(), [kind](const TextFault &f) { return int(f.kind) == kind; }),
+                 textFaultKindName(TextFaultKind(kind)));
+    }
+
+    // What the program serves of every translation, English and the
+    // transliteration included, holds none of those faults: a new version
+    // of the data with a new one fails here.
+    void translationsHoldNoTextFaults_data()
+    {
+        QTest::addColumn<QString>("code");
+        for (const TranslationLanguage &language : TranslationLanguages)
+            QTest::newRow(language.englishName) << QString::fromLatin1(language.code);
+    }
+
+    void translationsHoldNoTextFaults()
+    {
+        QFETCH(QString, code);
+        const TranslationLanguage &language = languageOfCode(code);
+        // A fault is counted once where the page and the verse index show
+        // the same text.
+        std::set<std::tuple<int, int, qsizetype, int>> faults;
+        std::map<std::tuple<int, int, qsizetype, int>, QString> examples;
+        std::size_t texts = 0;
+        for (const ServedText &served : servedTexts(language)) {
+            ++texts;
+            for (const TextFault &fault : textFaults(served.text, language)) {
+                const auto key = std::tuple(served.chapter, served.verse, fault.at, int(fault.kind));
+                if (faults.insert(key).second)
+                    examples[key] = served.text.mid(std::max<qsizetype>(0, fault.at - 8), 16);
+            }
+        }
+        QVERIFY(texts > 2 * 6236);
+        std::set<std::pair<int, int>> verses;
+        std::map<int, int> perKind;
+        for (const auto &[chapter, verse, at, kind] : faults) {
+            verses.insert({chapter, verse});
+            ++perKind[kind];
+        }
+        QString report = QStringLiteral("%1: %2 faults in %3 verses")
+                             .arg(language.englishName)
+                             .arg(faults.size())
+                             .arg(verses.size());
+        for (const auto &[kind, count] : perKind)
+            report +=
+                QStringLiteral("; %1 %2").arg(count).arg(QLatin1StringView(textFaultKindName(TextFaultKind(kind))));
+        int shown = 0;
+        for (const auto &[key, excerpt] : examples) {
+            if (shown++ == 12)
+                break;
+            report += QStringLiteral("\n  [%1:%2] %3: %4")
+                          .arg(std::get<0>(key))
+                          .arg(std::get<1>(key))
+                          .arg(QLatin1StringView(textFaultKindName(TextFaultKind(std::get<3>(key)))), excerpt);
+        }
+        qInfo().noquote() << report;
+        QVERIFY2(faults.empty(), qPrintable(report));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ScriptureData.h"
 
 #include "ArabicMends.h"
+#include "TranslationMends.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -30,26 +31,6 @@ QString readText(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error("cannot read " + path.toStdString());
     return QString::fromUtf8(file.readAll());
-}
-
-// The Bengali text holds sixteen Bengali letters as broken character
-// references: "&#" has become U+A9A3 (or U+07A6 before the "#"), so that a
-// reader would see "\uA9A3" "2453;" in place of U+0995. Each is the letter it
-// names; nothing else is touched.
-QString repairedReferences(QString text)
-{
-    static const QRegularExpression Broken(QStringLiteral("(?:\\x{A9A3}|\\x{07A6}#)(\\d{4});"));
-    QRegularExpressionMatch match;
-    for (qsizetype from = 0; (match = Broken.match(text, from)).hasMatch();) {
-        const int codePoint = match.captured(1).toInt();
-        if (codePoint < 0x0980 || codePoint > 0x09FF) {
-            from = match.capturedEnd();
-            continue;
-        }
-        text.replace(match.capturedStart(), match.capturedLength(), QChar(codePoint));
-        from = match.capturedStart() + 1;
-    }
-    return text;
 }
 
 void require(bool condition, const std::string &what)
@@ -123,7 +104,9 @@ TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scr
             // A tab between words (the Swedish 40:29 holds one) is a blank
             // like any other, in the pages and in the verse index.
             const QString text =
-                repairedReferences(verse[QLatin1StringView(verseKey)].toString().replace(u'\t', u' ')).trimmed();
+                mendedTranslationText(dataFile, expected.number, number,
+                                      verse[QLatin1StringView(verseKey)].toString().replace(u'\t', u' '))
+                    .trimmed();
             require(!text.isEmpty(), where + ", verse " + std::to_string(number) + ": a text");
             chapterTexts.push_back(text);
         }

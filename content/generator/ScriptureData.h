@@ -42,8 +42,8 @@ struct Scripture {
 using TranslationTexts = std::vector<std::vector<QString>>;
 
 // Reads <packageDir>/dist/<dataFile>, the text of each verse under
-// verseKey, a tab read as a blank and the Bengali text's broken character
-// references read as the letters they name. Throws std::runtime_error unless it holds
+// verseKey, a tab read as a blank and the data's own faults mended
+// (TranslationMends.h). Throws std::runtime_error unless it holds
 // the chapters and verses of scripture, in order, each with a text.
 TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scripture, const char *dataFile,
                                  const char *verseKey);
