@@ -3,6 +3,7 @@
 // the search and the viewer in each script, and a face for every character.
 
 #include "Application.h"
+#include "ExpectedMends.h"
 #include "ArabicSearch.h"
 #include "MainWindowProbe.h"
 #include "PageEngine.h"
@@ -32,9 +33,8 @@
 namespace {
 
 // Every verse's text of a translation as the data file has it, a tab read as
-// a blank, and the broken references of the Bengali text ("&#" written as
-// U+A9A3, or "&" as U+07A6) as the Bengali letters they name:
-// texts[chapter - 1][verse - 1].
+// a blank, and the data's own faults as ExpectedMends.h says the pages show
+// them: texts[chapter - 1][verse - 1].
 std::vector<QStringList> dataTexts(const TranslationLanguage &language)
 {
     QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/") + QLatin1StringView(language.dataFile));
@@ -43,17 +43,10 @@ std::vector<QStringList> dataTexts(const TranslationLanguage &language)
     std::vector<QStringList> texts;
     for (const QJsonValue &chapter : QJsonDocument::fromJson(file.readAll()).array()) {
         QStringList verses;
+        const int chapterNumber = chapter.toObject()["id"].toInt();
         for (const QJsonValue &verse : chapter.toObject()["verses"].toArray()) {
-            QString text = verse.toObject()[QLatin1StringView(language.verseKey)].toString().replace(u'\t', u' ');
-            for (const QString &broken : {QStringLiteral("\uA9A3"), QStringLiteral("\u07A6#")}) {
-                for (qsizetype at = text.indexOf(broken); at >= 0; at = text.indexOf(broken, at + 1)) {
-                    const qsizetype end = text.indexOf(u';', at);
-                    const int letter = text.mid(at + broken.size(), end - at - broken.size()).toInt();
-                    if (end > at && letter >= 0x0980 && letter <= 0x09FF)
-                        text.replace(at, end + 1 - at, QChar(letter));
-                }
-            }
-            verses << text.trimmed();
+            const QString text = verse.toObject()[QLatin1StringView(language.verseKey)].toString().replace(u'\t', u' ');
+            verses << expectedText(language.dataFile, chapterNumber, int(verses.size()) + 1, text).trimmed();
         }
         texts.push_back(verses);
     }
