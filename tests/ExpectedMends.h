@@ -107,7 +107,8 @@ inline QString expectedText(const char *dataFile, int chapter, int verse, QStrin
             const qsizetype end = match.capturedEnd();
             const bool blankBefore = start == 0 || text.at(start - 1) == u' ';
             const bool blankAfter = end == text.size() || text.at(end) == u' ';
-            text.replace(start, end - start, blankBefore || blankAfter ? QString() : QStringLiteral(" "));
+            const bool wordAfter = !blankAfter && text.at(end).isLetterOrNumber();
+            text.replace(start, end - start, !blankBefore && wordAfter ? QStringLiteral(" ") : QString());
             if (blankBefore && blankAfter && start < text.size())
                 text.remove(start, 1);
         }

@@ -1,11 +1,15 @@
 // What the content generator refuses to write: a verse index record the
-// search could not split, or rich text the introductions cannot carry.
+// search could not split, or rich text the introductions cannot carry; and
+// how it mends the faults of the data's translations.
 
 #include "IntroductionWriter.h"
 #include "PageWriter.h"
+#include "TranslationMends.h"
 #include "VerseIndexWriter.h"
 
 #include <QTest>
+
+#include <stdexcept>
 
 namespace {
 
@@ -102,6 +106,74 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, chapterIntroduction(scripture.chapters[1]));
         scripture.chapters[1].verses[1].english = "a plain claim";
         QVERIFY(chapterIntroduction(scripture.chapters[1]).find("2. a plain claim\\par") != std::string::npos);
+    }
+
+    // Each form the broken references take is read as the letter it names;
+    // a number outside the Bengali block, or a "?" that ends a question, is
+    // left alone.
+    void bengaliReferencesRead_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("after U+A9A3") << u"\u0995\u09A4\u09C3\uA9A32453; \u09A8"_qs
+                                      << u"\u0995\u09A4\u09C3\u0995 \u09A8"_qs;
+        QTest::newRow("U+07E6 and #") << u"\u0995\u07E6#2468;"_qs << u"\u0995\u09A4"_qs;
+        QTest::newRow("U+02E6 and #") << u"\u09A4\u09BE\u02E6#2503;"_qs << u"\u09A4\u09BE\u09C7"_qs;
+        QTest::newRow("U+6826 and #") << u"\u0995\u6826#2438;"_qs << u"\u0995\u0986"_qs;
+        QTest::newRow("question mark") << u"\u09A5?2480;"_qs << u"\u09A5\u09B0"_qs;
+        QTest::newRow("question mark, leading 2 lost") << u"\u099C?482;\u09BF"_qs << u"\u099C\u09B2\u09BF"_qs;
+        QTest::newRow("the danda") << u"\u09B9\u09C7\u07E6#2404; \u09A8"_qs << u"\u09B9\u09C7\u0964 \u09A8"_qs;
+        QTest::newRow("two in a row") << u"\uA9A32453;\uA9A32454;"_qs << u"\u0995\u0996"_qs;
+        QTest::newRow("not a Bengali letter") << u"\uA9A32300; ?1234;"_qs << u"\uA9A32300; ?1234;"_qs;
+        QTest::newRow("a question") << u"\u0995? \u0996"_qs << u"\u0995? \u0996"_qs;
+    }
+
+    void bengaliReferencesRead()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, read);
+        QCOMPARE(repairedReferences(data), read);
+    }
+
+    // A note's number goes, with one of the blanks around it; numbers in
+    // parentheses stay.
+    void noteNumbersLeftOut_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("glued to a word") << "Kursi-Nya96) meliputi"
+                                         << "Kursi-Nya meliputi";
+        QTest::newRow("after punctuation") << "mereka,9) pengli"
+                                           << "mereka, pengli";
+        QTest::newRow("between blanks") << "yang mungkar. 137) Dan"
+                                        << "yang mungkar. Dan";
+        QTest::newRow("glued on both sides") << "sedekah.107)Allah"
+                                             << "sedekah. Allah";
+        QTest::newRow("before a closing parenthesis") << "(ingin dipuji9)) di"
+                                                      << "(ingin dipuji) di";
+        QTest::newRow("at the end") << "Ma`jūj499)"
+                                    << "Ma`jūj";
+        QTest::newRow("two") << "a6) b7) c"
+                             << "a b c";
+        QTest::newRow("a number in parentheses") << "ayat (1) dan (23)"
+                                                 << "ayat (1) dan (23)";
+    }
+
+    void noteNumbersLeftOut()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, shown);
+        QCOMPARE(withoutNoteNumbers(data), shown);
+    }
+
+    // A listed mend whose text the verse no longer holds stops the build;
+    // another verse of the same file is given back as it is.
+    void mendThatFindsNothingStops()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, mendedTranslationText("quran_fr.json", 5, 106, "la Salat"));
+        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 105, "la Sal?t"), u"la Sal?t"_qs);
+        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 106, "après la Sal?t, puis"), u"après la Salât, puis"_qs);
+        QCOMPARE(mendedTranslationText("quran_id.json", 2, 119, u"pertang\u00AD\u00ADgung6)"_qs), u"pertanggung"_qs);
     }
 };
 

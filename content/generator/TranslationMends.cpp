@@ -140,10 +140,10 @@ QString withoutNoteNumbers(QString text)
         const bool blankBefore = start == 0 || text.at(start - 1).isSpace();
         const bool blankAfter = end == text.size() || text.at(end).isSpace();
         // A number between two blanks takes one of them with it; one glued
-        // to the words on both sides leaves a blank between them.
+        // to a word after it leaves a blank before that word.
         if (blankBefore && blankAfter && end < text.size())
             text.remove(start, end + 1 - start);
-        else if (!blankBefore && !blankAfter)
+        else if (!blankBefore && !blankAfter && text.at(end).isLetterOrNumber())
             text.replace(start, end - start, u' ');
         else
             text.remove(start, end - start);
