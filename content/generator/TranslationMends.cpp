@@ -103,7 +103,7 @@ bool isFile(const char *dataFile, const char *name)
     return std::strcmp(dataFile, name) == 0;
 }
 
-QString view(std::u16string_view text)
+QString toQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
@@ -164,11 +164,11 @@ QString mendedTranslationText(const char *dataFile, int chapter, int verse, QStr
     for (const VerseMend &mend : VerseMends) {
         if (mend.chapter != chapter || mend.verse != verse || !isFile(dataFile, mend.dataFile))
             continue;
-        const QString before = view(mend.before);
+        const QString before = toQString(mend.before);
         if (!text.contains(before))
             throw std::runtime_error(std::string(dataFile) + ", chapter " + std::to_string(chapter) + ", verse "
                                      + std::to_string(verse) + ": the text to mend is no longer there");
-        text.replace(before, view(mend.after));
+        text.replace(before, toQString(mend.after));
     }
     return text;
 }
