@@ -46,6 +46,12 @@ std::map<int, QList<int>> verseIndexRecords()
     return records;
 }
 
+QString textOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 quint16 littleEndian16(const QByteArray &data, int at)
 {
     return quint16(quint8(data[at]) | (quint8(data[at + 1]) << 8));
@@ -278,6 +284,7 @@ private slots:
                                           "pard",     "cf0",    "cf1",         "lang2057", "ul",        "ulnone",
                                           "b",        "b0",     "fs16",        "fs20",     "par"};
         const QRegularExpression controlWord("\\\\([a-z]+-?\\d*)");
+        const QRegularExpression hexEscape("\\\\'[0-9a-f]{2}");
         const QByteArray headingStart = "\\cf1\\ul\\b ";
         const QByteArray headingEnd = "\\cf0\\ulnone\\b0\\par";
 
@@ -312,7 +319,12 @@ private slots:
                     QCOMPARE(lines[i - 1], QByteArray("\\par")); // spacing before every later heading
                     ++headings;
                 } else if (line != "\\par") {
-                    QVERIFY2(line.endsWith("\\par") && !line.chopped(4).contains('\\') && !line.contains('{')
+                    // The one escape is the book's, for the letters of the
+                    // translators' names outside ASCII ("Garc\'eda").
+                    QByteArray text = line.chopped(4);
+                    if (row == 0)
+                        text = QString::fromLatin1(text).remove(hexEscape).toLatin1();
+                    QVERIFY2(line.endsWith("\\par") && !text.contains('\\') && !line.contains('{')
                                  && !line.contains('}'),
                              line.constData());
                     ++textParagraphs;
@@ -366,6 +378,65 @@ private slots:
         const QString manifestLicence = manifest["license"].toString();
         if (!title.contains(manifestLicence))
             QVERIFY2(!book.contains(manifestLicence), qPrintable(manifestLicence));
+    }
+
+    // Every credit of the data, built or written by hand, names each text's
+    // translator and source as the package's README does, and no translator
+    // it does not.
+    void creditsNameEveryTranslatorAndSource_data()
+    {
+        QTest::addColumn<QString>("credit");
+        QTest::newRow("introduction to the book") << introductionText(QStringLiteral("0"));
+        QTest::newRow("DATA-LICENSE") << textOf(QStringLiteral(SOURCE_DIR "/DATA-LICENSE"));
+        // The README's own section on licences, not a line elsewhere.
+        const QString readme = textOf(QStringLiteral(SOURCE_DIR "/README.md"));
+        const QRegularExpression licences(QStringLiteral("^## Licences\\n(.*?)(?=^## |(?![\\s\\S]))"),
+                                          QRegularExpression::MultilineOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+        QTest::newRow("README, Licences") << licences.match(readme).captured(1);
+        QTest::newRow("Debian copyright") << textOf(QStringLiteral(DEBIAN_COPYRIGHT));
+    }
+
+    void creditsNameEveryTranslatorAndSource()
+    {
+        QFETCH(QString, credit);
+        QVERIFY(!credit.isEmpty());
+        const QStringList faults = creditFaults(credit, true);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The check above against credits that are wrong in each way it is there
+    // to catch.
+    void creditCheckCatchesFaults_data()
+    {
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<QString>("fault");
+        const QString book = introductionText(QStringLiteral("0"));
+        QTest::newRow("a translator left out")
+            << QString(book).replace(QStringLiteral(" by Elmir Kuliev"), QString()) << "Russian translation by";
+        QTest::newRow("a name spelt without its accent")
+            << QString(book).replace(QStringLiteral("Bernstr\u00f6m"), QStringLiteral("Bernstrom")) << "Bernstr";
+        QTest::newRow("a translator the package does not name")
+            << book + " The Bengali translation by Zohurul Hoque, from tanzil.net."
+            << "Zohurul Hoque";
+        QTest::newRow("a text given the wrong source") << QString(book).replace(
+            QStringLiteral("Makin, from The Noble Qur'an Encyclopedia"), QStringLiteral("Makin, from tanzil.net"))
+                                                       << "Chinese translation by Muhammad Makin";
+        QTest::newRow("an address left out")
+            << QString(book).replace(QStringLiteral(" (https://tanzil.net/trans/ur.maududi)"), QString())
+            << "ur.maududi";
+        QTest::newRow("Tanzil's page not linked") << QString(book).replace(
+            QRegularExpression(QStringLiteral("https://tanzil\\.net/trans/(?![\\w.])")), QStringLiteral("its page"))
+                                                  << "translations page";
+    }
+
+    void creditCheckCatchesFaults()
+    {
+        QFETCH(QString, credit);
+        QFETCH(QString, fault);
+        QVERIFY(creditFaults(introductionText(QStringLiteral("0")), true).isEmpty());
+        const QStringList faults = creditFaults(credit, true);
+        QVERIFY2(!faults.isEmpty() && faults.join(u'\n').contains(fault), qPrintable(faults.join(u'\n')));
     }
 
     void styleSheetBytes()

@@ -1,7 +1,9 @@
 // What the content generator refuses to write: a verse index record the
-// search could not split, or rich text the introductions cannot carry; and
-// how it mends the faults of the data's translations.
+// search could not split, rich text the introductions cannot carry, or a
+// book without a credit for each of its texts; and how it mends the faults
+// of the data's translations.
 
+#include "DataSources.h"
 #include "IntroductionWriter.h"
 #include "PageWriter.h"
 #include "TranslationMends.h"
@@ -21,6 +23,25 @@ Scripture scriptureWithVerse(const QString &english)
         {2, "Al-Baqarah", "The Cow", "medinan", {{1, u"\u0628"_qs, "one"}, {2, u"\u0628"_qs, english}}});
     return scripture;
 }
+
+// A README with a "Data Source" section of the package's two forms of line,
+// followed by another section.
+const QString Readme =
+    QStringLiteral("# Data\n"
+                   "\n"
+                   "* The Bengali translation is sourced from nowhere in particular.\n"
+                   "\n"
+                   "## Data Source\n"
+                   "\n"
+                   "* The Uthmani Quran text is from [The Encyclopedia](https://example.org/home).\n"
+                   "* The Spanish translation is authored by Muhammad Isa Garc\u00eda, and it's sourced from "
+                   "[tanzil.net](https://tanzil.net/trans/es.garcia).\n"
+                   "* Some words about the data that name no text.\n"
+                   "* The English transliteration is from [tanzil.net](https://tanzil.net/trans/en.transliteration).\n"
+                   "\n"
+                   "## License\n"
+                   "\n"
+                   "* The French translation is authored by Nobody, and it's sourced from [x](https://x.org).\n");
 
 } // namespace
 
@@ -174,6 +195,76 @@ private slots:
         QCOMPARE(mendedTranslationText("quran_fr.json", 5, 105, "la Sal?t"), u"la Sal?t"_qs);
         QCOMPARE(mendedTranslationText("quran_fr.json", 5, 106, "après la Sal?t, puis"), u"après la Salât, puis"_qs);
         QCOMPARE(mendedTranslationText("quran_id.json", 2, 119, u"pertang\u00AD\u00ADgung6)"_qs), u"pertanggung"_qs);
+    }
+
+    void dataSourcesFromTheReadme()
+    {
+        const std::vector<DataSource> sources = parseDataSources(Readme);
+        QCOMPARE(sources.size(), std::size_t(3));
+        QCOMPARE(sources[0].text, QString("Uthmani Quran text"));
+        QCOMPARE(sources[0].translator, QString());
+        QCOMPARE(sources[0].sourceName, QString("The Encyclopedia"));
+        QCOMPARE(sources[0].sourceUrl, QString("https://example.org/home"));
+        QCOMPARE(sources[1].text, QString("Spanish translation"));
+        QCOMPARE(sources[1].translator, QString::fromUtf16(u"Muhammad Isa Garc\u00eda"));
+        QCOMPARE(sources[1].sourceName, QString("tanzil.net"));
+        QCOMPARE(sources[1].sourceUrl, QString("https://tanzil.net/trans/es.garcia"));
+        QCOMPARE(sources[2].text, QString("English transliteration"));
+        QCOMPARE(sources[2].translator, QString());
+
+        // Found in the order asked for; a text without a line stops.
+        const std::vector<DataSource> found = sourcesOf(sources, {"English transliteration", "Uthmani Quran text"});
+        QCOMPARE(found.size(), std::size_t(2));
+        QCOMPARE(found[0].sourceUrl, QString("https://tanzil.net/trans/en.transliteration"));
+        QCOMPARE(found[1].sourceName, QString("The Encyclopedia"));
+        try {
+            sourcesOf(sources, {"Uthmani Quran text", "French translation"});
+            QFAIL("a text without a line was let through");
+        } catch (const std::runtime_error &error) {
+            QVERIFY2(QString(error.what()).contains("French translation"), error.what());
+        }
+    }
+
+    void readmeWithoutTheSectionIsRefused()
+    {
+        QString readme = Readme;
+        readme.replace("## Data Source", "## Data");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, parseDataSources(readme));
+    }
+
+    // Every text Velmora carries, the Arabic first, then each translation as
+    // the section words it.
+    void carriedTextsAsTheSectionNamesThem()
+    {
+        const QStringList texts = carriedTexts();
+        QCOMPARE(texts.size(), qsizetype(std::size(TranslationLanguages)) + 1);
+        QCOMPARE(texts.front(), QString("Uthmani Quran text"));
+        QVERIFY(texts.contains("English translation"));
+        QVERIFY(texts.contains("Indonesian translation"));
+        QCOMPARE(texts.back(), QString("English transliteration"));
+    }
+
+    // The book's introduction credits each text from its line, its names
+    // written in the document's code page; a name it cannot carry stops.
+    void bookIntroductionCreditsEachSource()
+    {
+        const Scripture scripture = scriptureWithVerse("two");
+        std::vector<DataSource> sources = parseDataSources(Readme);
+        const std::string book = bookIntroduction(scripture, sources);
+        QVERIFY(book.find("The Uthmani Quran text, from The Encyclopedia (https://example.org/home).\\par")
+                != std::string::npos);
+        QVERIFY(book.find("The Spanish translation by Muhammad Isa Garc\\'eda, from tanzil.net "
+                          "(https://tanzil.net/trans/es.garcia).\\par")
+                != std::string::npos);
+        // Two texts from Tanzil's page: its terms, but not the link back that
+        // more than three call for.
+        QVERIFY(book.find("non-commercial purposes only") != std::string::npos);
+        QVERIFY(book.find("more than three") == std::string::npos);
+
+        sources[1].translator = QString::fromUtf16(u"\u9a6c\u575a");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, bookIntroduction(scripture, sources));
+        sources[1].translator = "Muhammad {Isa}";
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, bookIntroduction(scripture, sources));
     }
 };
 

@@ -125,7 +125,9 @@ void TestInformationDialog::showsIntroductionWhole_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("scrolls"); // the introduction is taller than the view
 
-    QTest::newRow("the whole book") << "0" << false;
+    // The book's credits of every translation and its sources' terms make
+    // it taller than the view.
+    QTest::newRow("the whole book") << "0" << true;
     QTest::newRow("chapter 7") << "7" << false;
     QTest::newRow("chapter 113") << "113" << false;
     QTest::newRow("chapter 114") << "114" << false;

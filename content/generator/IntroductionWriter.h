@@ -4,6 +4,7 @@
 // documents in 7-bit ASCII, an olive underlined bold heading per section,
 // closed by "}", CR LF and one NUL byte.
 
+#include "DataSources.h"
 #include "ScriptureData.h"
 
 #include <string>
@@ -12,6 +13,8 @@
 // Medinan), and its opening verses in translation.
 std::string chapterIntroduction(const ScriptureChapter &chapter);
 
-// The introduction to the whole book: title and translation, the sources,
-// and what the program holds.
-std::string bookIntroduction(const Scripture &scripture);
+// The introduction to the whole book: title and translation, what the
+// program holds, and every text's translator and source as sources gives
+// them, in that order. Throws std::runtime_error on a name that the
+// document cannot carry.
+std::string bookIntroduction(const Scripture &scripture, const std::vector<DataSource> &sources);

@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "ChapterCatalogue.h"
+#include "DataSources.h"
 #include "IntroductionWriter.h"
 #include "PageWriter.h"
 #include "ScriptureData.h"
@@ -38,6 +39,7 @@ void writeResource(const QDir &folder, const QString &name, const std::string &b
 void generate(const QString &packageDir, const QString &uiFile, const QString &outputDir)
 {
     const Scripture scripture = loadScripture(packageDir);
+    const std::vector<DataSource> sources = loadDataSources(packageDir);
     const std::vector<CatalogueRow> rows = readChapterCatalogue(uiFile);
     if (rows.size() != scripture.chapters.size() + 1)
         throw std::runtime_error("the chapter index has " + std::to_string(rows.size())
@@ -48,7 +50,7 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
         throw std::runtime_error("cannot create " + outputDir.toStdString());
 
     writeResource(output, "S0", homePage(scripture));
-    writeResource(output, "I0", bookIntroduction(scripture));
+    writeResource(output, "I0", bookIntroduction(scripture, sources));
     for (const ScriptureChapter &chapter : scripture.chapters) {
         const CatalogueRow &row = rows[std::size_t(chapter.number)];
         if (row.caption != QString::number(chapter.number))
