@@ -43,9 +43,11 @@ TAboutDlg::TAboutDlg(QWidget *parent)
         line->move(TitleCentreX - line->width() / 2, line->y());
     Label4->move(Bevel1->geometry().right() + 1 - Label4->width(), Label4->y());
     keepAfterCaption(Label5, Label3);
-    // The credits end with the data's licence in two lines; with a slightly
-    // narrower inner margin all eight lines fit the memo as laid out, without
-    // a scroll bar.
+    // The credits name every text's translator and source and the sources'
+    // terms, far more lines than the memo's height: it scrolls, by its scroll
+    // bar and the wheel, but takes neither the focus nor a selection (the
+    // form sets both), so OK keeps the keys. With a slightly narrower inner
+    // margin each line fits beside the scroll bar without wrapping.
     InfoMemo->document()->setDocumentMargin(3);
 
     // A screen of more than the usual density shows the drawing made at twice

@@ -1,5 +1,6 @@
-// The about box: its layout, its keys, the credits memo that takes nothing,
-// and its emblem, a JPEG read by libjpeg, with damaged pictures beside it.
+// The about box: its layout, its keys, the credits memo that scrolls but takes
+// neither the focus nor a selection, and its emblem, a JPEG read by libjpeg,
+// with damaged pictures beside it.
 
 #include "AboutDialog.h"
 #include "Application.h"
@@ -11,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QWheelEvent>
 
 namespace {
 
@@ -75,13 +79,18 @@ void TestAboutDialog::layoutAsStored()
     QCOMPARE(dialog->OKBtn->geometry(), QRect(222, 264, 75, 25));
     QCOMPARE(dialog->OKBtn->text(), QString("&OK"));
 
+    // The memo scrolls, but is no control the reader can focus or select in.
     QPlainTextEdit *memo = dialog->InfoMemo;
-    QVERIFY(!memo->isEnabled());
+    QVERIFY(memo->isEnabled());
+    QCOMPARE(memo->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(memo->verticalScrollBar()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(memo->textInteractionFlags(), Qt::NoTextInteraction);
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+    QCOMPARE(memo->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     QCOMPARE(QFontInfo(memo->font()).pixelSize(), 11);
 }
 
@@ -132,7 +141,7 @@ void TestAboutDialog::creditsFitTheMemo()
 {
     QPlainTextEdit *memo = AboutDlg->InfoMemo;
     const QStringList lines = memo->toPlainText().split(u'\n');
-    QCOMPARE(lines.size(), 8);
+    QVERIFY(lines.size() > 8);
     QCOMPARE(lines[0], QString("Credits & Acknowledgements."));
     QCOMPARE(lines[1], QString());
     for (int i = 2; i < 6; ++i) {
@@ -141,7 +150,7 @@ void TestAboutDialog::creditsFitTheMemo()
                      && !line.endsWith(u' '),
                  qPrintable(line));
     }
-    // The last two lines name the data's licence as the data package's own
+    // The next two lines name the data's licence as the data package's own
     // licence file titles it, not as its manifest does.
     const QString title = dataLicenceTitle();
     QVERIFY(!title.isEmpty());
@@ -149,15 +158,43 @@ void TestAboutDialog::creditsFitTheMemo()
     QVERIFY2(licence.contains(QStringLiteral("Creative Commons ") + title + QStringLiteral(" licence")),
              qPrintable(licence));
 
-    // Nothing is cut off: the memo neither wraps nor scrolls.
+    // Then every text's translator and source, as the package names them,
+    // and Tanzil's page.
+    const QStringList faults = creditFaults(memo->toPlainText(), false);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // Nothing is cut off: no line is wider than the memo beside its scroll
+    // bar, and scrolled to its end the memo shows its last line whole.
     AboutDlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(AboutDlg));
+    QScrollBar *scrollBar = memo->verticalScrollBar();
+    QVERIFY(scrollBar->isVisible());
+    QVERIFY(scrollBar->isEnabled());
+    QVERIFY(scrollBar->maximum() > 0);
+    QVERIFY(memo->viewport()->geometry().right() < scrollBar->mapTo(memo, QPoint(0, 0)).x());
     const QFontMetrics metrics(memo->font());
-    const qreal margins = 2 * memo->document()->documentMargin();
+    const qreal margin = memo->document()->documentMargin();
     for (const QString &line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) + margins <= memo->viewport()->width(), qPrintable(line));
-    QVERIFY(lines.size() * metrics.lineSpacing() + margins <= memo->viewport()->height());
+        QVERIFY2(metrics.horizontalAdvance(line) + 2 * margin <= memo->viewport()->width(), qPrintable(line));
+
+    QCOMPARE(scrollBar->value(), 0);
+    QVERIFY(memo->cursorForPosition(QPoint(int(margin), int(margin))).block().blockNumber() == 0);
+    // The wheel scrolls it, as well as the bar.
+    QWheelEvent wheel(QPointF(40, 20), memo->viewport()->mapToGlobal(QPointF(40, 20)), {}, QPoint(0, -120),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &wheel);
+    QVERIFY(scrollBar->value() > 0);
+    scrollBar->setValue(scrollBar->maximum());
+    const QTextBlock last = memo->document()->lastBlock();
+    QCOMPARE(last.text(), lines.last());
+    // A line of the memo, which does not wrap, is the height of a cursor.
+    const QRect lastLine = memo->cursorRect(QTextCursor(last));
+    QVERIFY2(
+        lastLine.top() >= 0 && lastLine.bottom() < memo->viewport()->height(),
+        qPrintable(
+            QStringLiteral("%1..%2 of %3").arg(lastLine.top()).arg(lastLine.bottom()).arg(memo->viewport()->height())));
     AboutDlg->close();
+    scrollBar->setValue(0);
 }
 
 void TestAboutDialog::keysAndFocus()
@@ -172,8 +209,17 @@ void TestAboutDialog::keysAndFocus()
         QCOMPARE(focusName(), QString("OKBtn"));
         QTest::mouseClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
         QTest::mouseDClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mousePress(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(dialog->InfoMemo->viewport(), QPoint(200, 60));
+        QTest::mouseRelease(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(200, 60));
         QCOMPARE(focusName(), QString("OKBtn"));
         QVERIFY(!dialog->InfoMemo->textCursor().hasSelection());
+        // Nor does its scroll bar, though it scrolls.
+        QScrollBar *scrollBar = dialog->InfoMemo->verticalScrollBar();
+        QTest::mouseClick(scrollBar, Qt::LeftButton, {}, QPoint(scrollBar->width() / 2, scrollBar->height() - 20));
+        QVERIFY(scrollBar->value() > 0);
+        QCOMPARE(focusName(), QString("OKBtn"));
+        scrollBar->setValue(0);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         if (showing == 0) {
