@@ -425,7 +425,7 @@ void TestReadingComfort::nightViewDarkensTheWindows()
     int textParts = 0;
     for (QWidget *part : aboutParts) {
         // The labels' text on the window, the credits' text on their field,
-        // as drawn: the credits are a disabled field, in its disabled colours.
+        // as drawn, in the colours of the state each is in.
         const bool label = qobject_cast<QLabel *>(part) && !qobject_cast<QLabel *>(part)->text().isEmpty();
         const bool field = qobject_cast<QPlainTextEdit *>(part);
         if (!label && !field)
