@@ -24,6 +24,11 @@ constexpr auto BandMiddle = u"td[background=\"middle_header_GIF\" i]";
 constexpr auto TranslationRun = u"font[color=\"#000080\" i]";
 constexpr auto MarkerRun = u"font[color=\"#008000\" i]";
 constexpr auto StyleScriptName = u"velmora-page-style";
+// Below this width of the view, in CSS pixels, the verse tables give way to
+// blocks. The widest verse table of all, Indonesian chapter 3's (a long
+// word of its translation beside its marker), needs 221; the body's margins
+// take 16 more, and the view's scroll bar up to 30 (at 50 %).
+constexpr int NarrowViewWidth = 270;
 // How long a change of text size waits for the page to remember its place.
 constexpr int ZoomAnswerMilliseconds = 300;
 
@@ -112,6 +117,27 @@ QString pageStyleSheet()
     // The home page's pictures shrink with a view narrower than they are,
     // rather than make the page scroll sideways.
     sheet += QStringLiteral("img[src=\"bism_gif\" i], img[src=\"main_gif\" i] { max-width: 100%; height: auto; }");
+
+    // A view too narrow for the verse tables (the narrowest window at a
+    // large text size, or the index dragged wide) shows each verse's marker
+    // above it rather than beside it, keeps 2 px of its side margins, and
+    // breaks a word no line can hold. The Arabic is made small enough for
+    // the book's longest word to fit a line: at 24 px the longest (4:24's
+    // first, after the hizb sign) is 89 px wide, and a line has the view's
+    // width less the margins, the cell's padding and the scroll bar (at most
+    // 13 px once the size is capped: the view is at least 138 device pixels
+    // wide, so that takes a text size of 117 % or more), with a tenth to
+    // spare. A right to left translation keeps three quarters of the
+    // Arabic's size; its longest word is narrower than the Arabic's.
+    const QString verseTable = QStringLiteral("table:not([cellpadding=\"0\"])");
+    sheet += QStringLiteral("@media (max-width: %1px) {").arg(NarrowViewWidth - 0.1);
+    sheet += QStringLiteral(" body { margin-left: 2px; margin-right: 2px; overflow-wrap: anywhere; }");
+    sheet += u' ' + verseTable + u',' + verseTable + QStringLiteral(" > tbody,") + verseTable
+        + QStringLiteral(" > tbody > tr,") + verseTable
+        + QStringLiteral(" > tbody > tr > td { display: block; width: auto; }");
+    sheet += u' ' + arabic + QStringLiteral(" { font-size: min(24px, calc(24.4vw - 4.7px)); }");
+    sheet += QStringLiteral(" font[dir=\"rtl\" i] { font-size: min(18px, calc(18.3vw - 3.5px)); }");
+    sheet += u'}';
 
     // The pictures keep the room the page gives them (every one has its
     // width and height, and the header's middle piece tiles at the size an

@@ -12,6 +12,10 @@
 // subscript sign) can reach further, onto the English line. The run's last
 // line is made deep enough for them.
 //
+// A view too narrow for the verse tables shows each verse's marker above
+// it, and no line of a page is ever wider than the view: the page never
+// scrolls sideways.
+//
 // The header and closing bands stay one piece, their title on one line
 // inside them, at any width and zoom, and the home page's pictures never
 // make it scroll sideways.

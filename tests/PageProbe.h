@@ -30,12 +30,19 @@ inline QVariant evaluateInPage(QWebEnginePage *page, const QString &script, int 
     return answered ? result : QVariant(QStringLiteral("<no answer from the page>"));
 }
 
+// Shows a page in view, by its resource's name ("s2", "s2_ur"), and waits
+// until it is complete.
+inline void showPageNamed(TWebBrowser &view, const QString &name)
+{
+    view.Navigate(QStringLiteral("res://Velmora.exe/") + name);
+    QTRY_COMPARE_WITH_TIMEOUT(view.ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+}
+
 // Shows a page in view, by its number (0 is the home page), and waits until
 // it is complete.
 inline void showPageNumber(TWebBrowser &view, int number)
 {
-    view.Navigate(QStringLiteral("res://Velmora.exe/s%1").arg(number));
-    QTRY_COMPARE_WITH_TIMEOUT(view.ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
+    showPageNamed(view, QStringLiteral("s%1").arg(number));
 }
 
 // The marker of the first verse row the page shows any of; empty when it

@@ -1,6 +1,7 @@
 // How the page view lays the pages out, read from the real page engine:
-// the Arabic right to left, the bands whole at any width and zoom, and the
-// names in them as the index draws them.
+// the Arabic right to left, the bands whole at any width and zoom, the
+// names in them as the index draws them, and every page whole in the
+// narrowest view at the largest text.
 
 #include "PageEngine.h"
 #include "PageProbe.h"
@@ -10,6 +11,7 @@
 #include "Cp1252.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +91,90 @@ const char BandLayoutScript[] = R"js(
     });
 })()
 )js";
+
+// The page views the pages are laid out in: the main window's at its usual
+// size, at its narrowest (602 pixels), and there with the index dragged to
+// its widest.
+constexpr int UsualView = 593;
+constexpr int NarrowestView = 290;
+constexpr int IndexDraggedWideView = 138;
+
+// What a page holds that could reach past the view: the view's width and
+// the document's, and the text lines of every Arabic run and every run of a
+// translation written right to left (these would leave the view on its left,
+// where the page cannot be scrolled to). The first Arabic run's first line
+// is brought into the view vertically, without a sideways scroll, and given
+// with its font size.
+const char PageFitScript[] = R"js(
+(() => {
+    const box = r => ({left: r.left, right: r.right, top: r.top, bottom: r.bottom});
+    const linesOf = run => {
+        const range = document.createRange();
+        range.selectNodeContents(run);
+        return [...range.getClientRects()].filter(r => r.width > 0 && r.height > 0);
+    };
+    const view = document.documentElement.clientWidth;
+    const runs = [...document.querySelectorAll('font[face="Courier New" i], font[dir="rtl" i]')];
+    const outside = [];
+    for (const run of runs) {
+        for (const line of linesOf(run)) {
+            if (line.left < -0.5 || line.right > view + 0.5) {
+                outside.push(run.textContent.trim().slice(0, 24) + ' at ' + line.left + '..' + line.right);
+                break;
+            }
+        }
+    }
+    let first = null;
+    const arabic = runs.find(run => run.matches('font[face="Courier New" i]') && linesOf(run).length > 0);
+    if (arabic) {
+        const top = linesOf(arabic)[0];
+        window.scrollBy(0, top.top - 10);
+        const lines = linesOf(arabic);
+        const firstLine = lines.filter(r => r.top < lines[0].bottom - 1);
+        first = {
+            left: Math.min(...firstLine.map(r => r.left)), right: Math.max(...firstLine.map(r => r.right)),
+            top: Math.min(...firstLine.map(r => r.top)), bottom: Math.max(...firstLine.map(r => r.bottom)),
+            fontSize: parseFloat(getComputedStyle(arabic).fontSize),
+        };
+    }
+    return JSON.stringify({view, documentWidth: document.documentElement.scrollWidth, runs: runs.length,
+        outside: outside.slice(0, 3), first});
+})()
+)js";
+
+// Each verse row's marker cell and verse cell, and the size of the verse's
+// Arabic and of a translation written right to left.
+const char VerseRowsScript[] = R"js(
+(() => {
+    const box = e => { const r = e.getBoundingClientRect(); return {left: r.left, right: r.right, top: r.top, bottom: r.bottom}; };
+    const size = e => e ? parseFloat(getComputedStyle(e).fontSize) : 0;
+    const rows = [...document.querySelectorAll('td > font[color="#008000" i]')].map(f => f.closest('tr'));
+    return JSON.stringify(rows.map(row => ({
+        marker: box(row.cells[0]), verse: box(row.cells[1]),
+        arabic: size(row.cells[1].querySelector('font[face="Courier New" i]')),
+        rightToLeft: size(row.cells[1].querySelector('font[dir="rtl" i]')),
+    })));
+})()
+)js";
+
+// Whether a drawn pixel is ink on the day view's white ground.
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
+
+// The rightmost column of ink in rows top to bottom, left of right; -1 where
+// there is none.
+int rightmostInk(const QImage &drawn, int top, int bottom, int right)
+{
+    for (int x = std::min(right, drawn.width()) - 1; x >= 0; --x) {
+        for (int y = std::max(0, top); y <= std::min(bottom, drawn.height() - 1); ++y) {
+            if (isInk(drawn.pixel(x, y)))
+                return x;
+        }
+    }
+    return -1;
+}
 
 QJsonObject parsed(const QVariant &answer)
 {
@@ -283,6 +369,107 @@ private slots:
         QVERIFY(evaluate("[...document.images].every(i => Math.abs(i.height"
                          " - i.width * i.getAttribute('height') / i.getAttribute('width')) <= 1)")
                     .toBool());
+    }
+
+    void pageFitsTheView_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("percent");
+        // The home page, short and long chapters, the widest verse table of
+        // each script (Indonesian the widest of all) and Urdu's right to
+        // left translation.
+        const char *pages[] = {"s0",    "s1",     "s2",     "s4",     "s108",  "s2_ur",
+                               "s3_id", "s21_bn", "s10_zh", "s85_ru", "s23_tl"};
+        for (const char *page : pages) {
+            for (const int width : {NarrowestView, IndexDraggedWideView}) {
+                for (const int percent : {100, 200, 250, 300})
+                    QTest::addRow("%s, %d px at %d %%", page, width, percent) << page << width << percent;
+            }
+        }
+    }
+
+    void pageFitsTheView()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        QFETCH(int, percent);
+        const double zoom = percent / 100.0;
+        m_browser->resize(width, 600);
+        m_browser->setZoomFactor(zoom);
+        showPageNamed(*m_browser, page);
+        QTRY_VERIFY(evaluate("document.fonts.status === 'loaded' && window.devicePixelRatio").toDouble() == zoom);
+
+        const QJsonObject fit = parsed(evaluate(QString::fromLatin1(PageFitScript)));
+        QVERIFY2(!fit.isEmpty(), "the page gave no layout");
+        const double view = fit["view"].toDouble();
+        QVERIFY2(
+            fit["documentWidth"].toDouble() <= view,
+            qPrintable(
+                QString("the document is %1 px wide, the view %2").arg(fit["documentWidth"].toDouble()).arg(view)));
+        QVERIFY2(
+            fit["outside"].toArray().isEmpty(),
+            qPrintable("past the view: " + QJsonDocument(fit["outside"].toArray()).toJson(QJsonDocument::Compact)));
+        if (page == u"s0")
+            return;
+        QVERIFY(fit["runs"].toInt() > 0);
+
+        // As drawn: the first Arabic line's ink reaches its right-hand
+        // start, inside the view.
+        const QJsonObject first = fit["first"].toObject();
+        const int top = int(first["top"].toDouble() * zoom);
+        const int bottom = int(first["bottom"].toDouble() * zoom);
+        const int start = int(first["right"].toDouble() * zoom);
+        const int slack = int(first["fontSize"].toDouble() * 0.25 * zoom) + 1;
+        QVERIFY2(start <= int(view * zoom), qPrintable(QString("the line starts at %1").arg(start)));
+        int ink = -1;
+        QTRY_VERIFY2((ink = rightmostInk(m_browser->grab().toImage(), top, bottom, int(view * zoom))) >= start - slack
+                         && ink <= start + 1,
+                     qPrintable(QString("the line starts at %1, its ink at %2").arg(start).arg(ink)));
+    }
+
+    void usualSizesKeepTheStoredLayout_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("percent");
+        for (const char *page : {"s2", "s2_ur", "s3_id", "s23_tl"}) {
+            QTest::addRow("%s, usual window at 100 %%", page) << page << UsualView << 100;
+            QTest::addRow("%s, usual window at 200 %%", page) << page << UsualView << 200;
+            QTest::addRow("%s, narrowest window at 100 %%", page) << page << NarrowestView << 100;
+        }
+    }
+
+    void usualSizesKeepTheStoredLayout()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, width);
+        QFETCH(int, percent);
+        m_browser->resize(width, 600);
+        m_browser->setZoomFactor(percent / 100.0);
+        showPageNamed(*m_browser, page);
+        QTRY_VERIFY(evaluate("window.devicePixelRatio").toDouble() == percent / 100.0);
+        QVERIFY(evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool());
+
+        // Every marker in its column beside its verse, the Arabic and a right
+        // to left translation at their sizes.
+        const QJsonArray rows =
+            QJsonDocument::fromJson(evaluate(QString::fromLatin1(VerseRowsScript)).toString().toUtf8()).array();
+        QVERIFY(!rows.isEmpty());
+        for (const QJsonValue &value : rows) {
+            const QJsonObject row = value.toObject();
+            const Box marker = Box::from(row["marker"]), verse = Box::from(row["verse"]);
+            QVERIFY2(marker.right <= verse.left && marker.top == verse.top,
+                     qPrintable(QString("marker at %1..%2 from %3, verse at %4..%5 from %6")
+                                    .arg(marker.left)
+                                    .arg(marker.right)
+                                    .arg(marker.top)
+                                    .arg(verse.left)
+                                    .arg(verse.right)
+                                    .arg(verse.top)));
+            QCOMPARE(row["arabic"].toDouble(), 24.0);
+            QCOMPARE(row["rightToLeft"].toDouble(), page.endsWith(u"_ur") ? 18.0 : 0.0);
+        }
     }
 
 private:
