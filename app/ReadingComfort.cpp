@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -25,25 +24,6 @@ constexpr int StatusMilliseconds = 3000;
 // The toolbar captions' olive does not read on the night ground; this one
 // does, at the same hue.
 const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
-
-// The marker of the first verse row the view shows any of; empty at the
-// page's top, where the page is shown from its top again.
-const QString TopVerseScript = QStringLiteral(R"((() => {
-    if (window.scrollY <= 0)
-        return '';
-    for (const font of document.querySelectorAll('td > font')) {
-        if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && font.closest('tr').getBoundingClientRect().bottom > 1)
-            return font.textContent.trim();
-    }
-    return '';
-})())");
-
-// Brings the row of the verse marked %1 to the top of the view.
-const QString ScrollToVerseScript = QStringLiteral(R"((() => {
-    const marker = Array.from(document.querySelectorAll('td > font')).find(f => f.textContent.trim() === '%1');
-    if (marker)
-        window.scrollTo(0, marker.closest('tr').getBoundingClientRect().top + window.scrollY);
-})())");
 
 int indexOfTranslation(const QString &code)
 {
@@ -194,16 +174,13 @@ void ReadingComfort::useTranslation(const TranslationLanguage &language)
 void ReadingComfort::showAgainAtSameVerse()
 {
     // The verse at the top of the view now, found in the page as shown.
-    QWebEnginePage *page = m_window.WebBrowser_V11->page();
-    page->runJavaScript(TopVerseScript, QWebEngineScript::ApplicationWorld, [this](const QVariant &top) {
-        const QString marker = top.toString();
+    findPageTopVerse(m_window.WebBrowser_V11->page(), [this](const QString &marker) {
         if (!marker.isEmpty()) {
             auto connection = std::make_shared<QMetaObject::Connection>();
             *connection =
                 connect(m_window.WebBrowser_V11, &TWebBrowser::NavigateComplete2, this, [this, marker, connection] {
                     disconnect(*connection);
-                    m_window.WebBrowser_V11->page()->runJavaScript(ScrollToVerseScript.arg(marker),
-                                                                   QWebEngineScript::ApplicationWorld);
+                    showPageVerseAtTop(m_window.WebBrowser_V11->page(), marker);
                 });
         }
         m_window.ListView1Change(m_window.ListView1);

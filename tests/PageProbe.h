@@ -45,13 +45,27 @@ inline void showPageNumber(TWebBrowser &view, int number)
     showPageNamed(view, QStringLiteral("s%1").arg(number));
 }
 
-// The marker of the first verse row the page shows any of; empty when it
-// shows none.
+// The marker of the first verse the page shows any of the text of (marker,
+// Arabic or translation); empty when it shows none. A verse brought to the
+// top shows a little room above its row, where the row before it ends
+// below its text.
 inline QString topVerseInView(QWebEnginePage *page)
 {
     return evaluateInPage(page, QStringLiteral(R"((() => {
+        const shown = row => {
+            const walker = document.createTreeWalker(row, NodeFilter.SHOW_TEXT);
+            for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+                if (!text.data.trim())
+                    continue;
+                const range = document.createRange();
+                range.selectNodeContents(text);
+                if ([...range.getClientRects()].some(r => r.width > 0 && r.bottom > 0))
+                    return true;
+            }
+            return false;
+        };
         for (const font of document.querySelectorAll('td > font')) {
-            if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && font.closest('tr').getBoundingClientRect().bottom > 1)
+            if (/^\[\d+:\d+\]$/.test(font.textContent.trim()) && shown(font.closest('tr')))
                 return font.textContent.trim();
         }
         return '';

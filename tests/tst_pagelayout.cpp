@@ -1,10 +1,12 @@
 // How the page view lays the pages out, read from the real page engine:
 // the Arabic right to left, the bands whole at any width and zoom, the
-// names in them as the index draws them, and every page whole in the
-// narrowest view at the largest text.
+// names in them as the index draws them, every page whole in the narrowest
+// view at the largest text, and the verse at the top whole after a change of
+// text size.
 
 #include "PageEngine.h"
 #include "PageProbe.h"
+#include "PageStyle.h"
 #include "SoftHyphenNames.h"
 #include "WebBrowser.h"
 
@@ -157,6 +159,23 @@ const char VerseRowsScript[] = R"js(
 })()
 )js";
 
+// Where the verse marked so is: its row, its verse cell, its marker's text
+// and the first line of its Arabic.
+const char VersePlaceScript[] = R"js(
+((marker) => {
+    const box = r => ({left: r.left, right: r.right, top: r.top, bottom: r.bottom});
+    const textBox = element => {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        return box([...range.getClientRects()].find(r => r.width > 0));
+    };
+    const font = [...document.querySelectorAll('td > font')].find(f => f.textContent.trim() === marker);
+    const row = font.closest('tr');
+    return JSON.stringify({row: box(row.getBoundingClientRect()), cell: box(row.cells[1].getBoundingClientRect()),
+        marker: textBox(font), arabic: textBox(row.cells[1].querySelector('font[face="Courier New" i]'))});
+})
+)js";
+
 // Whether a drawn pixel is ink on the day view's white ground.
 bool isInk(QRgb pixel)
 {
@@ -171,6 +190,19 @@ int rightmostInk(const QImage &drawn, int top, int bottom, int right)
         for (int y = std::max(0, top); y <= std::min(bottom, drawn.height() - 1); ++y) {
             if (isInk(drawn.pixel(x, y)))
                 return x;
+        }
+    }
+    return -1;
+}
+
+// The first row holding ink between columns left and right; -1 where there
+// is none.
+int topmostInk(const QImage &drawn, int left, int right)
+{
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = std::max(0, left); x <= std::min(right, drawn.width() - 1); ++x) {
+            if (isInk(drawn.pixel(x, y)))
+                return y;
         }
     }
     return -1;
@@ -470,6 +502,64 @@ private slots:
             QCOMPARE(row["arabic"].toDouble(), 24.0);
             QCOMPARE(row["rightToLeft"].toDouble(), page.endsWith(u"_ur") ? 18.0 : 0.0);
         }
+    }
+
+    void topVerseWholeAfterSizeChange_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<int>("percent");
+        for (const char *marker : {"[2:30]", "[2:138]", "[2:265]"}) {
+            for (const int percent : {75, 67, 50})
+                QTest::addRow("%s at %d %%", marker, percent) << marker << percent;
+        }
+    }
+
+    void topVerseWholeAfterSizeChange()
+    {
+        QFETCH(QString, marker);
+        QFETCH(int, percent);
+        m_browser->resize(UsualView, 500);
+        showPage(2);
+        // Brought to the top as the locator does.
+        THTMLDocument document = *m_browser->Document();
+        THTMLTextRange range = document.body().createTextRange();
+        QVERIFY(range.findText(marker));
+        range.scrollIntoView();
+        QCOMPARE(topVerseInView(m_browser->page()), marker);
+
+        for (const int size : {percent, 100, percent}) {
+            const double zoom = size / 100.0;
+            setPageTextSize(m_browser->page(), size);
+            QTRY_VERIFY(qAbs(evaluate("window.devicePixelRatio").toDouble() - zoom) < 0.001);
+            QTRY_COMPARE(topVerseInView(m_browser->page()), marker);
+        }
+
+        // As drawn: the verse at the top of the view, its ink (the marks
+        // over its first line among it) starting below the view's first
+        // row of pixels. The drawing is the page as laid out now once the
+        // marker's ink is where its text is.
+        const double zoom = percent / 100.0;
+        const QJsonObject place = parsed(evaluate(QString::fromLatin1(VersePlaceScript) + "('" + marker + "')"));
+        QVERIFY2(!place.isEmpty(), "the page gave no place");
+        const Box row = Box::from(place["row"]), cell = Box::from(place["cell"]);
+        const Box markerText = Box::from(place["marker"]), arabic = Box::from(place["arabic"]);
+        QVERIFY2(row.top > -1 && row.top < arabic.bottom,
+                 qPrintable(QString("the verse's row starts at %1").arg(row.top)));
+        QImage drawn;
+        int markerInk = -1;
+        QTRY_VERIFY2(
+            (markerInk = topmostInk(drawn = m_browser->grab().toImage(), int(markerText.left * zoom),
+                                    int(markerText.right * zoom)))
+                    >= int(markerText.top * zoom)
+                && markerInk <= int(markerText.bottom * zoom),
+            qPrintable(
+                QString("the marker's ink from row %1, its text from %2").arg(markerInk).arg(markerText.top * zoom)));
+        const int ink = topmostInk(drawn, int(cell.left * zoom) + 1, int(cell.right * zoom) - 1);
+        QVERIFY2(ink > 0 && ink <= int(arabic.bottom * zoom),
+                 qPrintable(QString("ink from row %1, the verse's first line from %2 to %3")
+                                .arg(ink)
+                                .arg(arabic.top * zoom)
+                                .arg(arabic.bottom * zoom)));
     }
 
 private:
