@@ -408,6 +408,7 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("face");
         // The home page, short and long chapters, the widest verse table of
         // each script (Indonesian the widest of all) and Urdu's right to
         // left translation.
@@ -416,8 +417,16 @@ private slots:
         for (const char *page : pages) {
             for (const int width : {NarrowestView, IndexDraggedWideView}) {
                 for (const int percent : {100, 200, 250, 300})
-                    QTest::addRow("%s, %d px at %d %%", page, width, percent) << page << width << percent;
+                    QTest::addRow("%s, %d px at %d %%", page, width, percent)
+                        << page << width << percent << "Scheherazade";
             }
+        }
+        // The second face, wider in places: the book's longest word (4:24)
+        // and the widest table.
+        for (const char *page : {"s2", "s4", "s3_id"}) {
+            for (const int width : {NarrowestView, IndexDraggedWideView})
+                QTest::addRow("%s, %d px at 300 %% in Amiri Quran", page, width)
+                    << page << width << 300 << "Amiri Quran";
         }
     }
 
@@ -426,7 +435,9 @@ private slots:
         QFETCH(QString, page);
         QFETCH(int, width);
         QFETCH(int, percent);
+        QFETCH(QString, face);
         const double zoom = percent / 100.0;
+        setPageArabicFace(m_browser->page(), face);
         m_browser->resize(width, 600);
         m_browser->setZoomFactor(zoom);
         showPageNamed(*m_browser, page);
@@ -508,16 +519,22 @@ private slots:
     {
         QTest::addColumn<QString>("marker");
         QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("face");
         for (const char *marker : {"[2:30]", "[2:138]", "[2:265]"}) {
             for (const int percent : {75, 67, 50})
-                QTest::addRow("%s at %d %%", marker, percent) << marker << percent;
+                QTest::addRow("%s at %d %%", marker, percent) << marker << percent << "Scheherazade";
         }
+        // The second face's marks stand higher over its letters.
+        for (const char *marker : {"[2:30]", "[2:138]", "[2:265]"})
+            QTest::addRow("%s at 50 %% in Amiri Quran", marker) << marker << 50 << "Amiri Quran";
     }
 
     void topVerseWholeAfterSizeChange()
     {
         QFETCH(QString, marker);
         QFETCH(int, percent);
+        QFETCH(QString, face);
+        setPageArabicFace(m_browser->page(), face);
         m_browser->resize(UsualView, 500);
         showPage(2);
         // Brought to the top as the locator does.
