@@ -1,10 +1,10 @@
 #pragma once
 
 // The main window's reading comfort: the text size, the night view, the
-// translation and the Arabic's face. It
-// adds their items to the View menu, takes their keys wherever the focus is
-// in the window and Ctrl with the mouse wheel over the page, shows them in
-// every window, and keeps them in the settings file as soon as they change.
+// translation and the Arabic's face. It adds their items to the View and
+// Options menus, takes their keys wherever the focus is in the window and
+// Ctrl with the mouse wheel over the page, shows them in every window, and
+// keeps them in the settings file as soon as they change.
 // Until the reader chooses a night view or a day view, the desktop's
 // preference decides, where the desktop states one.
 

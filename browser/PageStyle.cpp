@@ -356,7 +356,12 @@ QString pageArabicFaceStyleSheet(const QString &family)
 
 void setPageArabicFace(QWebEnginePage *page, const QString &family)
 {
+    // The default face at start, or the face already shown, asks for no
+    // new script and no new layout.
+    const bool unchanged = pageArabicFaceStyleSheet(lookOf(page).arabicFace) == pageArabicFaceStyleSheet(family);
     page->setProperty(ArabicFaceProperty, family);
+    if (unchanged)
+        return;
     insertStyleScript(page);
     page->runJavaScript(QStringLiteral("window.velmoraSetFace && window.velmoraSetFace(%1)")
                             .arg(TDocumentScript::literal(pageArabicFaceStyleSheet(family))),

@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <iterator>
-
 inline constexpr const char *ArabicFaces[] = {"Scheherazade", "Amiri Quran"};
 
 inline QString defaultArabicFace()

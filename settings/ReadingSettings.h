@@ -2,8 +2,7 @@
 
 // How the reader likes to read: the text size, the night view, the
 // translation and the face of the Arabic. They are kept in one INI file,
-// $XDG_CONFIG_HOME/velmora/velmora.conf (by default
-// under ~/.config):
+// $XDG_CONFIG_HOME/velmora/velmora.conf (by default under ~/.config):
 //
 //     [Reading]
 //     TextSize=125

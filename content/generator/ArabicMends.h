@@ -24,8 +24,9 @@
 //   U+0656 (subscript alef) ending a word       -> U+08F2 open kasratan
 //   U+2009 (thin space) carrying marks          -> U+0640 tatweel
 // "Ending a word" is as tanween ends one: only an alef or alef maksura,
-// marks and signs may follow before the next blank. Throws std::runtime_error, naming
-// where, when one of those code points stands anywhere else, or the text
-// holds a blank other than U+0020: the font's reading of it is then
-// unknown, and a new version of the data must not bring it back unseen.
+// marks and signs may follow before the next blank. Throws
+// std::runtime_error, naming where, when one of those code points stands
+// anywhere else, or the text holds a blank other than U+0020: the font's
+// reading of it is then unknown, and a new version of the data must not
+// bring it back unseen.
 QString printedArabic(QStringView arabic, const std::string &where);
