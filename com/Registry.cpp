@@ -2,24 +2,17 @@
 
 #include "AtomicFile.h"
 #include "Cp1252.h"
+#include "FolderLock.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <thread>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -150,59 +143,11 @@ bool continuesValue(const QString &line)
     return !isBlank(line) && !line.startsWith(u'[') && !readValueLine(line);
 }
 
-// An exclusive flock of a folder for as long as it lives: the lock every
-// writer of the registry file takes (see Registry.h). A lock file would be
-// left in the folder, and root creating it would make it a file the user
-// could not open for writing; the folder is there anyway.
-class FolderLock
-{
-public:
-    // Waits at most wait for a lock another program holds; throws
-    // ERegistryError, naming fileName, when the lock cannot be had.
-    FolderLock(const QString &folder, std::chrono::milliseconds wait, const QString &fileName)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            failWith(errno, fileName);
-        const auto deadline = std::chrono::steady_clock::now() + wait;
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-                ::close(m_fd);
-                failWith(error, fileName);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-
-private:
-    [[noreturn]] static void failWith(int error, const QString &fileName);
-
-    int m_fd;
-};
-
 // One pass over format, so that a "%" in the file name stays as it is.
 QString fileMessage(const QString &format, const QString &fileName, const QString &reason = {})
 {
     const QString name = QDir::toNativeSeparators(fileName);
     return reason.isEmpty() ? format.arg(name) : format.arg(name, reason);
-}
-
-void FolderLock::failWith(int error, const QString &fileName)
-{
-    const QString reason = error == EWOULDBLOCK ? QStringLiteral("another program holds it")
-                                                : QString::fromLocal8Bit(std::strerror(error));
-    fail(fileMessage(QStringLiteral("Cannot write the registry file %1: %2"), fileName,
-                     QStringLiteral("the folder cannot be locked: ") + reason));
 }
 
 } // namespace
@@ -226,56 +171,21 @@ void TRegistryFile::load()
 
 namespace {
 
-// The bytes of the regular file at path, at most LargestFile of them;
-// nothing when there is no file. Anything else at the path (a pipe, a device,
-// a folder) is refused without waiting on it or reading it.
-std::optional<QByteArray> readRegularFile(const QString &path)
+// The registry's bytes; nothing when there is no file.
+std::optional<QByteArray> readRegistryBytes(const QString &path)
 {
-    const QString cannotRead = QStringLiteral("Cannot read the registry file %1: %2");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        // No file there, also when a part of the folder's path is a file:
-        // writing it is what fails then.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
+    try {
+        return readRegularFile(path, TRegistryFile::LargestFile);
+    } catch (const EFileReadError &failure) {
+        fail(fileMessage(QStringLiteral("Cannot read the registry file %1: %2"), path, failure.reason()));
     }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0)
-        fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
-    if (!S_ISREG(status.st_mode))
-        fail(fileMessage(cannotRead, path, QStringLiteral("it is not a regular file")));
-    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(TRegistryFile::LargestFile / (1024 * 1024));
-    if (status.st_size > TRegistryFile::LargestFile)
-        fail(fileMessage(cannotRead, path, tooLarge));
-    // The file may grow while it is read: no more than the limit is taken.
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype size = 0;
-    for (;;) {
-        if (size == bytes.size()) {
-            if (bytes.size() > TRegistryFile::LargestFile)
-                fail(fileMessage(cannotRead, path, tooLarge));
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, TRegistryFile::LargestFile + 1));
-        }
-        const ssize_t got = ::read(fd, bytes.data() + size, std::size_t(bytes.size() - size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(fileMessage(cannotRead, path, QString::fromLocal8Bit(std::strerror(errno))));
-        if (got == 0)
-            break;
-        size += got;
-    }
-    bytes.truncate(size);
-    return bytes;
 }
 
 } // namespace
 
 void TRegistryFile::read()
 {
-    std::optional<QByteArray> file = readRegularFile(m_fileName);
+    std::optional<QByteArray> file = readRegistryBytes(m_fileName);
     if (!file) {
         m_head = QStringList{QString()};
         m_sections.clear();
@@ -433,7 +343,12 @@ void TRegistryFile::save(std::chrono::milliseconds lockWait)
         fail(fileMessage(cannotWrite, m_fileName,
                          QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
     }
-    const FolderLock lock(folder, lockWait, m_fileName);
+    std::optional<FolderLock> lock;
+    try {
+        lock.emplace(folder, lockWait);
+    } catch (const EFileWriteError &failure) {
+        fail(fileMessage(cannotWrite, m_fileName, failure.reason()));
+    }
 
     // Another writer may have changed the file since it was loaded: its
     // changes stay, and ours are made again on top of them.
