@@ -10,6 +10,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QWebEnginePage>
 #include <QStatusBar>
@@ -129,14 +130,14 @@ void ReadingComfort::setTextSize(int percent)
     m_settings.textSize = percent;
     setPageTextSize(m_window.WebBrowser_V11->page(), percent);
     setReadingAppearance({percent, isNight()});
-    save();
+    save(ReadingSetting::TextSize);
 }
 
 void ReadingComfort::setNightView(bool night)
 {
     m_settings.nightView = night;
     showNight(night);
-    save();
+    save(ReadingSetting::NightView);
 }
 
 void ReadingComfort::setTranslation(const QString &code)
@@ -147,7 +148,7 @@ void ReadingComfort::setTranslation(const QString &code)
     m_settings.translation = code;
     m_translationItems.at(indexOfTranslation(code))->setChecked(true);
     useTranslation(*language);
-    save();
+    save(ReadingSetting::Translation);
     showAgainAtSameVerse();
 }
 
@@ -161,7 +162,7 @@ void ReadingComfort::setArabicFace(const QString &family)
     setPageArabicFace(m_window.WebBrowser_V11->page(), family);
     if (SearchDlg)
         SearchDlg->useArabicFace(family);
-    save();
+    save(ReadingSetting::ArabicFace);
 }
 
 void ReadingComfort::useTranslation(const TranslationLanguage &language)
@@ -215,15 +216,21 @@ void ReadingComfort::showNight(bool night)
     adaptWidgetTextColours(m_window, night, {&TExplorerButton::staticMetaObject});
 }
 
-void ReadingComfort::save()
+void ReadingComfort::save(ReadingSetting changed)
 {
+    // Only the setting changed is written: another running Velmora's
+    // choices in the file stay.
     try {
-        m_file.write(m_settings);
+        const ReadingSetting settings[] = {changed};
+        if (const std::optional<QString> keptAside = m_file.write(m_settings, settings))
+            reportLine(QStringLiteral("velmora: the settings file %1 could not be read at all; it is kept as %2, and a "
+                                      "new one is written")
+                           .arg(QDir::toNativeSeparators(m_file.fileName()), QDir::toNativeSeparators(*keptAside)));
     } catch (const EFileWriteError &failure) {
         // Once a run: the setting holds for this run all the same.
         if (!m_saveFailureReported)
             reportLine(QStringLiteral("velmora: the settings cannot be kept in %1: %2")
-                           .arg(m_file.fileName(), failure.reason()));
+                           .arg(QDir::toNativeSeparators(m_file.fileName()), failure.reason()));
         m_saveFailureReported = true;
     }
 }

@@ -62,7 +62,7 @@ protected:
 private:
     void followDesktop(bool prefersDark);
     void showNight(bool night);
-    void save();
+    void save(ReadingSetting changed);
     void useTranslation(const TranslationLanguage &language);
     void showAgainAtSameVerse();
 

@@ -339,12 +339,9 @@ void TRegistryFile::save(std::chrono::milliseconds lockWait)
 {
     const QString cannotWrite = QStringLiteral("Cannot write the registry file %1: %2");
     const QString folder = QFileInfo(m_fileName).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        fail(fileMessage(cannotWrite, m_fileName,
-                         QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder))));
-    }
     std::optional<FolderLock> lock;
     try {
+        createWritersFolder(folder);
         lock.emplace(folder, lockWait);
     } catch (const EFileWriteError &failure) {
         fail(fileMessage(cannotWrite, m_fileName, failure.reason()));

@@ -147,23 +147,88 @@ void takeOverOwnership(int fd, const struct stat &old)
         throw EFileWriteError(systemError(errno));
 }
 
-} // namespace
-
-void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
+// The file a write replaces: the path itself, or the regular file of the
+// writer's that a link there points to (a dotfile manager keeps the file
+// elsewhere and links it in). A link to nothing, or to anything else, is
+// left as it is: following it would put the program's file wherever the
+// link says.
+QString replacedFile(const QString &fileName, uid_t writer)
 {
     const QFileInfo named(fileName);
-    // A link is kept and its target replaced.
-    const QString target = named.isSymLink() && named.exists() ? named.canonicalFilePath() : named.absoluteFilePath();
-    const QString folder = QFileInfo(target).absolutePath();
+    if (!named.isSymLink())
+        return named.absoluteFilePath();
+    const QString target = named.canonicalFilePath();
+    struct stat status {
+    };
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &status) != 0)
+        throw EFileWriteError(QStringLiteral("it is a link to nothing; it is left as it is"));
+    if (!S_ISREG(status.st_mode))
+        throw EFileWriteError(QStringLiteral("it is a link to something other than a file; it is left as it is"));
+    if (status.st_uid != writer)
+        throw EFileWriteError(QStringLiteral("it is a link to a file of another user; it is left as it is"));
+    return target;
+}
+
+// Root's files and folders in a user's home would be the user's no more: a
+// folder root made there would refuse the user's own writes for good. So
+// root writes nothing where the nearest folder that exists is another
+// user's. Anyone else is held back by the folders' permissions.
+void checkFolderOwner(const QString &folder, uid_t writer)
+{
+    if (writer != 0)
+        return;
+    QString existing = folder;
+    struct stat status {
+    };
+    while (::stat(QFile::encodeName(existing).constData(), &status) != 0) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            return;
+        existing = parent;
+    }
+    if (status.st_uid != writer)
+        throw EFileWriteError(QStringLiteral("the folder %1 belongs to another user, so nothing is written there")
+                                  .arg(QDir::toNativeSeparators(existing)));
+}
+
+// After the rename, the folder's entry must reach the disk too, so that a
+// power loss leaves the old file or the new one, and never neither. The new
+// file is in place by then, whatever this gives: a failure here is no
+// failure of the write.
+void syncFolder(const QString &folder)
+{
+    const Descriptor handle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.get() >= 0)
+        ::fsync(handle.get());
+}
+
+} // namespace
+
+void createWritersFolder(const QString &folder, uid_t writer)
+{
+    checkFolderOwner(folder, writer);
     if (!QDir().mkpath(folder))
         throw EFileWriteError(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
+}
+
+void writeFileAtomically(const QString &fileName, const QByteArray &bytes, uid_t writer)
+{
+    const QString target = replacedFile(fileName, writer);
+    const QString folder = QFileInfo(target).absolutePath();
+    createWritersFolder(folder, writer);
     const QByteArray targetPath = QFile::encodeName(target);
 
     struct stat old {
     };
-    const bool replacing = ::stat(targetPath.constData(), &old) == 0;
+    const bool replacing = ::lstat(targetPath.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         throw EFileWriteError(QStringLiteral("it is a folder"));
+    // A device, a pipe or a socket stands where the file should be: it is
+    // somebody's, and no file of the program's is put in its place.
+    if (replacing && !S_ISREG(old.st_mode))
+        throw EFileWriteError(QStringLiteral("it is not a regular file; it is left as it is"));
+    if (replacing && writer == 0 && old.st_uid != writer)
+        throw EFileWriteError(QStringLiteral("it belongs to another user; it is left as it is"));
     if (replacing && ::access(targetPath.constData(), W_OK) != 0)
         throw EFileWriteError(QStringLiteral("it is not writable"));
 
@@ -188,4 +253,5 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
         throw;
     }
     // The lock goes with the descriptor, once the file has its final name.
+    syncFolder(folder);
 }

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 // Why a file could not be written; what() is the reason alone, in words for
 // the user ("it is not writable"), for the caller to put beside the file's
 // name.
@@ -23,19 +25,30 @@ public:
 
 // Replaces the file's contents with bytes: they go to a temporary file in the
 // same folder (created when missing), which is renamed over the old file once
-// every byte is written. Throws EFileWriteError on failure, and the old file
-// is then as it was.
+// every byte is written, and the folder is synced after. Throws
+// EFileWriteError on failure, and the old file is then as it was.
+//
+// Only a regular file is replaced: a device, a pipe, a socket or a folder at
+// the path is left as it is. A symbolic link is kept and the file it points
+// to replaced, when that is a regular file of the writer's (as a dotfile
+// manager links a file in); a link to nothing or to anything else is left as
+// it is. Run as root (writer 0), nothing is written over a file or into a
+// folder of another user: root's files there would lock the user out of
+// them.
 //
 // The new file keeps the old one's mode, and its owner and group where the
-// writer may give them (root always may), so that root writing a user's file
-// leaves it the user's. A file that is a symbolic link is written where the
-// link points, and the link stays.
+// writer may give them.
 //
 // The temporary file is "<name>.velmora-tmp-XXXXXX", locked (flock) by its
 // writer until it is renamed. One that nobody holds locked was left by a
 // writer that was killed before its rename: every write removes those of its
 // file first, so that they do not pile up.
-void writeFileAtomically(const QString &fileName, const QByteArray &bytes);
+void writeFileAtomically(const QString &fileName, const QByteArray &bytes, uid_t writer = geteuid());
+
+// Creates folder and the folders above it where missing, as the writer
+// would for a file in it; throws EFileWriteError when it cannot, or when
+// root (writer 0) would make it in another user's folder.
+void createWritersFolder(const QString &folder, uid_t writer = geteuid());
 
 // Removes the temporary files of fileName that a writer killed before its
 // rename left behind (those nobody holds locked), without writing the file.

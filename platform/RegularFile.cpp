@@ -34,6 +34,9 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 largest)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
+        // A socket cannot be opened at all.
+        if (errno == ENXIO)
+            throw EFileReadError(QStringLiteral("it is not a regular file"));
         failWith(errno);
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });

@@ -1,84 +1,112 @@
 #include "ReadingSettings.h"
 
 #include "AtomicFile.h"
+#include "FolderLock.h"
+#include "RegularFile.h"
+#include "SettingsText.h"
 #include "Translations.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUtf8StringView>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const QString TextSizeKey = QStringLiteral("Reading/TextSize");
-const QString NightViewKey = QStringLiteral("Reading/NightView");
-const QString TranslationKey = QStringLiteral("Reading/Translation");
-const QString ArabicFaceKey = QStringLiteral("Reading/ArabicFace");
+const QString ReadingSection = QStringLiteral("Reading");
+const QString TextSizeKey = QStringLiteral("TextSize");
+const QString NightViewKey = QStringLiteral("NightView");
+const QString TranslationKey = QStringLiteral("Translation");
+const QString ArabicFaceKey = QStringLiteral("ArabicFace");
 
-// A line of an INI file: its text as written, the section it is in, and
-// for a "key=value" line the key and the value (trimmed).
-struct IniLine {
-    QString text;
-    QString section;
-    QString key;
-    QString value;
-};
-
-// The lines of an INI text; nothing when a line is none of a section
-// header, a "key=value", a comment (";" or "#") or blank.
-std::optional<std::vector<IniLine>> iniLines(const QByteArray &bytes)
+QString keyOf(ReadingSetting setting)
 {
-    std::vector<IniLine> lines;
-    QString section;
-    for (QString text : QString::fromUtf8(bytes).split(u'\n')) {
-        if (text.endsWith(u'\r'))
-            text.chop(1);
-        const QString trimmed = text.trimmed();
-        IniLine line{text, section, {}, {}};
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            line.section = section;
-        } else if (!trimmed.isEmpty() && !trimmed.startsWith(u';') && !trimmed.startsWith(u'#')) {
-            const qsizetype equals = trimmed.indexOf(u'=');
-            if (equals <= 0)
-                return std::nullopt;
-            line.key = trimmed.left(equals).trimmed();
-            line.value = trimmed.mid(equals + 1).trimmed();
-        }
-        lines.push_back(line);
+    switch (setting) {
+    case ReadingSetting::TextSize:
+        return TextSizeKey;
+    case ReadingSetting::NightView:
+        return NightViewKey;
+    case ReadingSetting::Translation:
+        return TranslationKey;
+    case ReadingSetting::ArabicFace:
+        break;
     }
-    // The end of the last line is no line of its own.
-    if (!lines.empty() && lines.back().text.isEmpty())
-        lines.pop_back();
-    return lines;
+    return ArabicFaceKey;
 }
 
-// A settings file is text; anything else is not looked into.
-bool isSettingsText(const QByteArray &bytes)
+// The setting's line's value; nothing for no line.
+std::optional<QString> valueOf(const ReadingSettings &settings, ReadingSetting setting)
 {
-    return !bytes.contains('\0') && QUtf8StringView(bytes).isValidUtf8();
-}
-
-std::optional<QByteArray> fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    switch (setting) {
+    case ReadingSetting::TextSize:
+        return QString::number(settings.textSize);
+    case ReadingSetting::NightView:
+        if (!settings.nightView)
+            return std::nullopt;
+        return QString::fromLatin1(*settings.nightView ? "true" : "false");
+    case ReadingSetting::Translation:
+        return settings.translation;
+    case ReadingSetting::ArabicFace:
+        break;
+    }
+    if (settings.arabicFace == defaultArabicFace())
         return std::nullopt;
-    return file.readAll();
+    return settings.arabicFace;
 }
 
-QString settingsText(const ReadingSettings &settings)
+// A free name beside fileName for a file that could not be read, which
+// takes nothing else's place.
+QString keptAsideName(const QString &fileName, int attempt)
 {
-    QString text = QStringLiteral("[Reading]\nTextSize=%1\n").arg(settings.textSize);
-    if (settings.nightView)
-        text += QStringLiteral("NightView=%1\n").arg(*settings.nightView ? u"true" : u"false");
-    text += QStringLiteral("Translation=%1\n").arg(settings.translation);
-    if (settings.arabicFace != defaultArabicFace())
-        text += QStringLiteral("ArabicFace=%1\n").arg(settings.arabicFace);
-    return text;
+    return fileName
+        + (attempt == 0 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(attempt + 1));
+}
+
+// Moves a settings file nothing of which can be read out of the way, under
+// a name nothing stands at: it may be the reader's, damaged, and is kept
+// for them to look at.
+QString keepAside(const QString &fileName)
+{
+    const QByteArray from = QFile::encodeName(fileName);
+    struct stat status {
+    };
+    if (::lstat(from.constData(), &status) == 0 && geteuid() == 0 && status.st_uid != 0)
+        throw EFileWriteError(QStringLiteral("it belongs to another user; it is left as it is"));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = keptAsideName(fileName, attempt);
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        // A file system without the no-replace rename: a new name made by a
+        // link is never one in use either.
+        if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return name;
+        }
+        if (errno != EEXIST)
+            throw EFileWriteError(QStringLiteral("it cannot be read and cannot be kept aside: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    throw EFileWriteError(QStringLiteral("it cannot be read, and there is no free name to keep it aside under"));
+}
+
+// Problems named once, by the first of them, shortened: the line is for a
+// reader.
+QString firstAndCount(const QStringList &names, const QString &one, const QString &several)
+{
+    const QString first = names.constFirst().left(40);
+    return names.size() == 1 ? one.arg(first) : several.arg(first).arg(names.size() - 1);
 }
 
 } // namespace
@@ -108,94 +136,104 @@ QString ReadingSettingsFile::defaultFileName()
 ReadingSettingsRead ReadingSettingsFile::read() const
 {
     ReadingSettingsRead result;
-    if (!QFileInfo::exists(m_fileName))
-        return result;
-    if (!QFileInfo(m_fileName).isFile()) {
-        result.problems << QStringLiteral("it is not a file");
-        return result;
-    }
-    const std::optional<QByteArray> bytes = fileBytes(m_fileName);
-    if (!bytes) {
-        result.problems << QStringLiteral("it cannot be read");
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readRegularFile(m_fileName, LargestFile);
+    } catch (const EFileReadError &failure) {
+        result.problems << failure.reason();
         return result;
     }
-    const std::optional<std::vector<IniLine>> lines = isSettingsText(*bytes) ? iniLines(*bytes) : std::nullopt;
-    if (!lines) {
+    if (!bytes)
+        return result;
+    const SettingsText text(*bytes);
+    if (text.isUnreadable()) {
         result.problems << QStringLiteral("it is not a settings file");
         return result;
     }
 
     QStringList unknown;
-    for (const IniLine &line : *lines) {
-        if (line.key.isEmpty())
+    QStringList unreadable;
+    int lineNumber = 0;
+    for (const SettingsLine &line : text.lines()) {
+        ++lineNumber;
+        if (line.kind == SettingsLine::Unreadable)
+            unreadable << QString::number(lineNumber);
+        if (line.kind != SettingsLine::Key)
             continue;
-        const QString key = line.section + u'/' + line.key;
-        const QString text = line.value;
-        if (key == TextSizeKey) {
+        if (line.section != ReadingSection) {
+            unknown << line.section + u'/' + line.key;
+            continue;
+        }
+        const QString &value = line.value;
+        if (line.key == TextSizeKey) {
             bool isNumber = false;
-            const int size = text.toInt(&isNumber);
+            const int size = value.toInt(&isNumber);
             if (!isNumber)
                 result.problems << QStringLiteral("TextSize is not a number");
             else if (size < TextSizeSteps[0] || size > TextSizeSteps[std::size(TextSizeSteps) - 1])
                 result.problems << QStringLiteral("TextSize %1 is not between 50 and 300").arg(size);
             else
                 result.settings.textSize = size;
-        } else if (key == NightViewKey) {
-            if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        } else if (line.key == NightViewKey) {
+            if (value.compare(u"true", Qt::CaseInsensitive) == 0)
                 result.settings.nightView = true;
-            else if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+            else if (value.compare(u"false", Qt::CaseInsensitive) == 0)
                 result.settings.nightView = false;
             else
                 result.problems << QStringLiteral("NightView is neither true nor false");
-        } else if (key == TranslationKey) {
-            if (translationOfCode(text))
-                result.settings.translation = text;
+        } else if (line.key == TranslationKey) {
+            if (translationOfCode(value))
+                result.settings.translation = value;
             else
                 result.problems << QStringLiteral("Translation names no translation of this program");
-        } else if (key == ArabicFaceKey) {
-            if (isArabicFace(text))
-                result.settings.arabicFace = text;
+        } else if (line.key == ArabicFaceKey) {
+            if (isArabicFace(value))
+                result.settings.arabicFace = value;
             else
                 result.problems << QStringLiteral("ArabicFace names no face of this program");
         } else {
-            unknown << key;
+            unknown << line.section + u'/' + line.key;
         }
     }
-    // Named once, by the first of them, shortened: the line is for a reader.
-    if (!unknown.isEmpty()) {
-        const QString first = unknown.constFirst().left(40);
-        result.problems << (unknown.size() == 1 ? QStringLiteral("%1 is no setting of this program").arg(first)
-                                                : QStringLiteral("%1 and %2 more are no settings of this program")
-                                                      .arg(first)
-                                                      .arg(unknown.size() - 1));
-    }
+    if (!unreadable.isEmpty())
+        result.problems << firstAndCount(unreadable, QStringLiteral("line %1 cannot be read"),
+                                         QStringLiteral("line %1 and %2 more cannot be read"));
+    if (!unknown.isEmpty())
+        result.problems << firstAndCount(unknown, QStringLiteral("%1 is no setting of this program"),
+                                         QStringLiteral("%1 and %2 more are no settings of this program"));
     return result;
 }
 
-void ReadingSettingsFile::write(const ReadingSettings &settings) const
+std::optional<QString> ReadingSettingsFile::write(const ReadingSettings &settings,
+                                                  std::span<const ReadingSetting> changed) const
 {
-    // The file is written whole: every line it holds of another section, or
-    // of a key this program does not know, as it was; the program's own
-    // keys with their new values. A file that is no settings file holds
-    // nothing to keep.
-    const std::optional<QByteArray> bytes = QFileInfo(m_fileName).isFile() ? fileBytes(m_fileName) : std::nullopt;
-    const std::optional<std::vector<IniLine>> lines =
-        bytes && isSettingsText(*bytes) ? iniLines(*bytes) : std::optional<std::vector<IniLine>>();
-    QString before;
-    QString kept;
-    QString keptInReading;
-    if (lines) {
-        for (const IniLine &line : *lines) {
-            const QString key = line.section + u'/' + line.key;
-            if (line.section == u"Reading" && line.key.isEmpty() && line.text.trimmed().startsWith(u'['))
-                continue;
-            if (key == TextSizeKey || key == NightViewKey || key == TranslationKey || key == ArabicFaceKey)
-                continue;
-            QString &into = line.section.isEmpty() ? before : line.section == u"Reading" ? keptInReading : kept;
-            into += line.text + u'\n';
-        }
+    const QString folder = QFileInfo(m_fileName).absolutePath();
+    createWritersFolder(folder);
+    const FolderLock lock(folder, LockWait);
+
+    // The file as it stands now, another program's changes in it.
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readRegularFile(m_fileName, LargestFile);
+    } catch (const EFileReadError &failure) {
+        throw EFileWriteError(failure.reason() + QStringLiteral("; it is left as it is"));
     }
-    writeFileAtomically(m_fileName, (before + settingsText(settings) + keptInReading + kept).toUtf8());
+    SettingsText text(bytes.value_or(QByteArray()));
+    // A link may point anywhere: only a file that is a settings file is
+    // written through it, never a shell's start file or another program's.
+    const bool throughLink = QFileInfo(m_fileName).isSymLink();
+    if (bytes && throughLink
+        && (text.isUnreadable() || (!bytes->trimmed().isEmpty() && !text.hasSection(ReadingSection))))
+        throw EFileWriteError(QStringLiteral("it links to a file that is no settings file; it is left as it is"));
+    std::optional<QString> keptAside;
+    if (bytes && text.isUnreadable()) {
+        keptAside = keepAside(m_fileName);
+        text = SettingsText();
+    }
+    for (const ReadingSetting setting : changed)
+        text.set(ReadingSection, keyOf(setting), valueOf(settings, setting));
+    writeFileAtomically(m_fileName, text.bytes());
+    return keptAside;
 }
 
 QString settingsProblemLine(const QString &fileName, const QStringList &problems)

@@ -14,15 +14,23 @@
 // so that a reader who never chooses one keeps the file as it was.
 //
 // A value that is missing, of the wrong type or out of range is read as its
-// default; so is every value of a file that is no settings file at all. Keys
-// the program does not know are left alone.
+// default; a line that cannot be read is passed over. Every line the
+// program does not own (other sections, keys it does not know, comments,
+// lines it cannot read) stays in the file as it was written.
+//
+// Two running programs share the file: a change writes only the settings
+// that changed, into the file as it stands, under the folder's lock
+// (FolderLock.h), so that neither undoes the other's.
 
 #include "ArabicFaces.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 #include <optional>
+#include <span>
 
 struct ReadingSettings {
     // The pages' size in percent of their stored size: one of
@@ -50,6 +58,11 @@ inline constexpr int DefaultTextSize = 100;
 // A size between steps goes to the next step that way.
 int steppedTextSize(int size, int direction);
 
+// One setting of the file, to name what a change wrote.
+enum class ReadingSetting { TextSize, NightView, Translation, ArabicFace };
+inline constexpr ReadingSetting AllReadingSettings[] = {ReadingSetting::TextSize, ReadingSetting::NightView,
+                                                        ReadingSetting::Translation, ReadingSetting::ArabicFace};
+
 // What reading a settings file gave: the settings, and what was wrong with the
 // file in words for the user (empty when nothing was).
 struct ReadingSettingsRead {
@@ -66,12 +79,30 @@ public:
     static QString defaultFileName();
     QString fileName() const { return m_fileName; }
 
+    // The largest file read: a real one is a few lines. A larger one is
+    // neither read nor written.
+    static constexpr qint64 LargestFile = 1024 * 1024;
+    // How long a change waits for another program's hold on the folder: it
+    // is made on the GUI thread, and writers hold the lock for a moment.
+    static constexpr std::chrono::milliseconds LockWait{250};
+
     // Reads the file; a missing file is no problem and gives the defaults.
+    // Anything but a regular file at the path (a pipe, a device) is neither
+    // waited on nor read.
     ReadingSettingsRead read() const;
 
-    // Writes settings, replacing the file whole and keeping the keys it does
-    // not know. Throws EFileWriteError when the file cannot be written.
-    void write(const ReadingSettings &settings) const;
+    // Writes the settings named in changed with their values in settings
+    // into the file as it stands now, every other line kept as written.
+    // Returns the name a file that could not be read at all was kept under
+    // (it is never overwritten), or nothing.
+    //
+    // Throws EFileWriteError, the file left as it is, when the file cannot
+    // be written, and when what is at the path is no settings file of the
+    // program's: anything but a regular file, a file larger than
+    // LargestFile, a link to a file that holds no [Reading] section, and
+    // for root a file or folder of another user (AtomicFile.h).
+    std::optional<QString> write(const ReadingSettings &settings,
+                                 std::span<const ReadingSetting> changed = AllReadingSettings) const;
 
 private:
     QString m_fileName;

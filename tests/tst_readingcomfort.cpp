@@ -548,12 +548,18 @@ void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("said");
+    // Said at the first change: where a file nothing of which could be read
+    // was kept.
+    QTest::addColumn<QString>("saidThen");
     QByteArray random;
     for (int i = 0; i < 400; ++i)
         random.append(char((i * 97 + 3) % 256));
-    QTest::newRow("random bytes") << random << true << "is damaged (it is not a settings file)";
-    QTest::newRow("out of range") << QByteArray("[Reading]\nTextSize=1000\n") << true << "TextSize 1000";
-    QTest::newRow("folder that cannot be written") << QByteArray() << false << "cannot be kept";
+    QTest::newRow("random bytes") << random << true << "is damaged (it is not a settings file)"
+                                  << "it is kept as %1.unreadable";
+    QTest::newRow("out of range") << QByteArray("[Reading]\nTextSize=1000\n") << true << "TextSize 1000"
+                                  << "";
+    QTest::newRow("folder that cannot be written") << QByteArray() << false << "cannot be kept"
+                                                   << "";
 }
 
 void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine()
@@ -561,6 +567,7 @@ void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, writable);
     QFETCH(QString, said);
+    QFETCH(QString, saidThen);
     QTemporaryDir folder;
     QString name = folder.filePath(QStringLiteral("velmora.conf"));
     if (writable) {
@@ -598,9 +605,15 @@ void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine()
     captured.seek(0);
     const QStringList lines =
         QString::fromLocal8Bit(captured.readAll()).split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("velmora:"));
-    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.size(), saidThen.isEmpty() ? 1 : 2);
     QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(QDir::toNativeSeparators(name)));
+    if (!saidThen.isEmpty()) {
+        QVERIFY2(lines.last().contains(saidThen.arg(name)), qPrintable(lines.last()));
+        QFile keptAside(name + QStringLiteral(".unreadable"));
+        QVERIFY(keptAside.open(QIODevice::ReadOnly));
+        QCOMPARE(keptAside.readAll(), bytes);
+    }
     // A damaged file was replaced by the changes; the reader's last choice
     // is what it holds.
     if (writable)

@@ -492,21 +492,25 @@ private slots:
 
     // Run as root on a user's file, a save leaves the file the user's, with
     // the mode it had.
-    void saveKeepsOwnerAndMode_data()
+    void saveKeepsModeAndLeavesOtherUsersFiles_data()
     {
         QTest::addColumn<uint>("owner");
         QTest::addColumn<uint>("group");
         QTest::addColumn<uint>("mode");
-        QTest::newRow("another user's, private") << 65534u << 65534u << 0600u;
-        QTest::newRow("another user's, readable by the group") << 65534u << 0u << 0640u;
-        QTest::newRow("own, read-only for others") << uint(geteuid()) << uint(getegid()) << 0604u;
+        QTest::addColumn<bool>("written");
+        // Root rewriting a user's file would take it from the user, or give
+        // the user a file root chose the bytes of: it is left alone.
+        QTest::newRow("another user's, private") << 65534u << 65534u << 0600u << false;
+        QTest::newRow("another user's, readable by the group") << 65534u << 0u << 0640u << false;
+        QTest::newRow("own, read-only for others") << uint(geteuid()) << uint(getegid()) << 0604u << true;
     }
 
-    void saveKeepsOwnerAndMode()
+    void saveKeepsModeAndLeavesOtherUsersFiles()
     {
         QFETCH(uint, owner);
         QFETCH(uint, group);
         QFETCH(uint, mode);
+        QFETCH(bool, written);
         if (geteuid() != 0 && owner != geteuid())
             QSKIP("Only root can give a file to another user");
         const RegistryOnDisk disk(ForeignFile);
@@ -521,9 +525,13 @@ private slots:
         TRegistryFile registry(fileName);
         registry.load();
         registry.setString(QStringLiteral("HKEY_CLASSES_ROOT\\.vel"), QString(), QStringLiteral("replaced"));
-        registry.save();
-
-        QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
+        if (written) {
+            registry.save();
+            QCOMPARE(readBytes(fileName), replaced(ForeignFile, "@=\"velfile\"", "@=\"replaced\""));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(ERegistryError, registry.save());
+            QCOMPARE(readBytes(fileName), ForeignFile);
+        }
         QCOMPARE(ownershipOf(fileName).value_or(Ownership{}), before);
     }
 
