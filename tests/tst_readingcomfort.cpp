@@ -161,6 +161,7 @@ private slots:
     void damagedOrUnwritableSettingsSayOneLine();
     void desktopPreferenceDecidesUntilReaderChooses_data();
     void desktopPreferenceDecidesUntilReaderChooses();
+    void twoWindowsKeepEachOthersChoices();
 
 private:
     QTemporaryDir m_config;
@@ -664,6 +665,35 @@ void TestReadingComfort::desktopPreferenceDecidesUntilReaderChooses()
     bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     delete started;
     // The main window's own view is left as the reader set it.
+    comfort()->setNightView(false);
+}
+
+// Two Velmoras share the file: a choice made in one is not undone by a
+// later change in the other, which started with the file as it was.
+void TestReadingComfort::twoWindowsKeepEachOthersChoices()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("velmora.conf"));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Reading]\nTextSize=100\n[Other]\nKept=yes\n");
+    file.close();
+    TMainForm firstWindow;
+    TMainForm secondWindow;
+    ReadingComfort first(firstWindow, ReadingSettingsFile(name));
+    ReadingComfort second(secondWindow, ReadingSettingsFile(name));
+
+    first.setNightView(true);
+    second.setTextSize(150);
+    QCOMPARE(ReadingSettingsFile(name).read().settings.nightView, std::optional<bool>(true));
+    first.setTextSize(175);
+    second.setNightView(false);
+    second.setNightView(true);
+
+    const ReadingSettingsRead saved = ReadingSettingsFile(name).read();
+    QCOMPARE(saved.settings.nightView, std::optional<bool>(true));
+    QCOMPARE(saved.settings.textSize, 175);
+    QCOMPARE(saved.problems, QStringList{QStringLiteral("Other/Kept is no setting of this program")});
     comfort()->setNightView(false);
 }
 
