@@ -1,7 +1,9 @@
 #include "ComBus.h"
 
 #include "AtomicFile.h"
+#include "Cp1252.h"
 #include "Registry.h"
+#include "RegularFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -346,6 +348,27 @@ QString execArgument(const QString &text)
     return word;
 }
 
+[[noreturn]] void refuseServiceFile(const QString &fileName, const QString &reason)
+{
+    throw std::runtime_error(Cp1252::fromUnicodeLossy(
+        QStringLiteral("The service file %1 is left as it is: %2").arg(QDir::toNativeSeparators(fileName), reason)));
+}
+
+// The bus name a service file starts a program for: its Name= in the
+// [D-BUS Service] group; empty when it has none.
+QString serviceNameIn(const QByteArray &bytes)
+{
+    bool inGroup = false;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith('['))
+            inGroup = text == "[D-BUS Service]";
+        else if (inGroup && text.startsWith("Name") && text.mid(4).trimmed().startsWith('='))
+            return QString::fromUtf8(text.mid(text.indexOf('=') + 1).trimmed());
+    }
+    return {};
+}
+
 } // namespace
 
 namespace ComBus {
@@ -396,8 +419,29 @@ QString serviceFileNameOf(const TComObjectFactory &factory)
     return QDir(serviceFolder()).filePath(busNameOf(factory.ProgID()) + QStringLiteral(".service"));
 }
 
+std::optional<QByteArray> readServiceFile(const TComObjectFactory &factory)
+{
+    const QString fileName = serviceFileNameOf(factory);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readRegularFile(fileName, LargestServiceFile);
+    } catch (const EFileReadError &failure) {
+        refuseServiceFile(fileName, failure.reason());
+    }
+    // Written through, a link would change the file it points to: only one
+    // to this class's own service file, kept elsewhere, is.
+    if (QFileInfo(fileName).isSymLink()) {
+        if (!bytes)
+            refuseServiceFile(fileName, QStringLiteral("it is a link to nothing"));
+        if (serviceNameIn(*bytes) != busNameOf(factory.ProgID()))
+            refuseServiceFile(fileName, QStringLiteral("it is a link to another program's service file"));
+    }
+    return bytes;
+}
+
 void writeServiceFile(const TComObjectFactory &factory, const QString &serverFileName)
 {
+    readServiceFile(factory);
     const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
                              .arg(busNameOf(factory.ProgID()), execArgument(serverFileName));
     try {
@@ -409,8 +453,11 @@ void writeServiceFile(const TComObjectFactory &factory, const QString &serverFil
 
 void removeServiceFile(const TComObjectFactory &factory)
 {
-    QFile file(serviceFileNameOf(factory));
-    if (file.exists() && !file.remove())
+    // A link to the class's own service file goes, and what it points to
+    // stays.
+    if (!readServiceFile(factory))
+        return;
+    if (!QFile::remove(serviceFileNameOf(factory)))
         throw std::runtime_error("A service file cannot be removed");
 }
 

@@ -25,10 +25,12 @@
 
 #include "ComObj.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TComObjectFactory;
@@ -58,6 +60,8 @@ namespace ComBus {
 inline constexpr char ClassFactoryInterface[] = "Velmora.Com.IClassFactory";
 inline constexpr char UnknownInterface[] = "Velmora.Com.IUnknown";
 inline constexpr int MaxObjectsPerClient = 10000;
+// The largest service file read: one the program writes is three lines.
+inline constexpr qint64 LargestServiceFile = 64 * 1024;
 
 // Makes an interface of the program's objects callable over the bus.
 void registerInterfaceStub(TInterfaceStub stub);
@@ -81,9 +85,18 @@ bool isBusClass(const TComObjectFactory &factory);
 // The service file that lets the session bus start the program, with
 // "-Embedding", for a client of the class.
 QString serviceFileNameOf(const TComObjectFactory &factory);
+// The bytes of the class's service file; nothing when there is none. Others
+// can put things at its path, so throws std::runtime_error, saying why and
+// without waiting or reading on, when what is there is no service file the
+// program may replace: anything but a regular file of at most
+// LargestServiceFile bytes, or a link to a file that is not this class's
+// service file (another program's, which writing through the link would
+// overwrite).
+std::optional<QByteArray> readServiceFile(const TComObjectFactory &factory);
 // Writes the class's service file, which starts the executable serverFileName,
-// in one piece; removes it. Throw std::runtime_error when the file cannot be
-// written or removed.
+// in one piece; removes it (a link to it, but not what the link points to).
+// Throw std::runtime_error when the file cannot be written or removed, or
+// readServiceFile refuses what is at its path, which is then left as it is.
 void writeServiceFile(const TComObjectFactory &factory, const QString &serverFileName);
 void removeServiceFile(const TComObjectFactory &factory);
 

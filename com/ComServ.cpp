@@ -5,8 +5,10 @@
 #include "ComObj.h"
 #include "Cp1252.h"
 #include "Registry.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -26,19 +28,10 @@ namespace {
 class TFilesBefore
 {
 public:
-    // Throws std::runtime_error when the file is there but cannot be read:
-    // it could not be put back.
-    void remember(const QString &fileName)
+    // The file's bytes, as its guarded reading gave them; nothing when
+    // there was no file.
+    void remember(const QString &fileName, std::optional<QByteArray> bytes)
     {
-        QFile file(fileName);
-        std::optional<QByteArray> bytes;
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("A file of the registration cannot be read");
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw std::runtime_error("A file of the registration cannot be read");
-        }
         m_files.push_back({fileName, std::move(bytes)});
     }
 
@@ -68,6 +61,18 @@ private:
     };
     std::vector<File> m_files;
 };
+
+// The registry file as load() reads it, to put back.
+std::optional<QByteArray> registryBytes(const QString &fileName)
+{
+    try {
+        return readRegularFile(fileName, TRegistryFile::LargestFile);
+    } catch (const EFileReadError &failure) {
+        throw std::runtime_error(
+            Cp1252::fromUnicodeLossy(QStringLiteral("Cannot read the registry file %1: %2")
+                                         .arg(QDir::toNativeSeparators(fileName), failure.reason())));
+    }
+}
 
 } // namespace
 
@@ -213,6 +218,12 @@ void TComServer::UpdateRegistry(bool Register)
             busClasses.push_back(factory);
     }
     try {
+        // A service file that is not the program's to remove keeps the
+        // registration whole: it is looked at before anything changes.
+        if (!Register) {
+            for (const TComObjectFactory *factory : busClasses)
+                ComBus::readServiceFile(*factory);
+        }
         // Nothing to remove from a registry that was never written.
         if (!Register && !QFileInfo::exists(registry.fileName())) {
             for (const TComObjectFactory *factory : busClasses)
@@ -239,14 +250,14 @@ void TComServer::UpdateRegistry(bool Register)
                 removeAbandonedTemporaryFiles(serviceFileName);
                 if (m_startMode != smRegServer && !QFileInfo::exists(serviceFileName))
                     continue;
-                before.remember(serviceFileName);
+                before.remember(serviceFileName, ComBus::readServiceFile(*factory));
                 // The bus starts what the registry names.
                 const std::optional<QString> server = registry.stringValue(factory->LocalServerKey(), QString());
                 ComBus::writeServiceFile(*factory, serverFileNameOf(server.value_or(ServerFileName())));
             }
             registry.save(lockWait);
         } else {
-            before.remember(registry.fileName());
+            before.remember(registry.fileName(), registryBytes(registry.fileName()));
             registry.save(lockWait);
             for (const TComObjectFactory *factory : busClasses)
                 ComBus::removeServiceFile(*factory);

@@ -3,6 +3,50 @@
 
 #include "ComTesting.h"
 
+#include <QDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What someone else put at the service file's path.
+enum class TServicePath {
+    Pipe, // a FIFO nobody writes
+    DeviceLink, // a link to /dev/zero
+    SparseFile, // a file of 8 GB that takes no room
+    OtherProgramsLink, // a link to another program's service file
+    LinkToNothing, // a link whose file is gone
+    OwnLink, // a link to the program's own service file, kept elsewhere
+};
+
+// What is at path and where a link there leads, as lstat(2) and stat(2)
+// see them: the same while nothing there is replaced, written or removed.
+QString pathState(const QString &path)
+{
+    QString state;
+    for (const bool follow : {false, true}) {
+        struct stat status = {};
+        const QByteArray name = QFile::encodeName(path);
+        if ((follow ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0) {
+            state += QStringLiteral("nothing; ");
+            continue;
+        }
+        state += QStringLiteral("mode %1, inode %2, %3 bytes, changed %4.%5; ")
+                     .arg(status.st_mode, 0, 8)
+                     .arg(status.st_ino)
+                     .arg(status.st_size)
+                     .arg(status.st_mtim.tv_sec)
+                     .arg(status.st_mtim.tv_nsec);
+    }
+    return state;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TServicePath)
+
 class TestComRegistration : public QObject
 {
     Q_OBJECT
@@ -29,6 +73,8 @@ private slots:
     void unregisterBesideOtherKeys();
     void registrationLeftConsistent_data();
     void registrationLeftConsistent();
+    void serviceFileOfOthersLeftAlone_data();
+    void serviceFileOfOthersLeftAlone();
 };
 
 void TestComRegistration::init()
@@ -440,6 +486,115 @@ void TestComRegistration::registrationLeftConsistent()
         QCOMPARE(readText(serviceName).toUtf8(), *serviceBefore);
     else
         QVERIFY(!QFileInfo(serviceName).isFile());
+}
+
+void TestComRegistration::serviceFileOfOthersLeftAlone_data()
+{
+    QTest::addColumn<TStartMode>("mode");
+    QTest::addColumn<TServicePath>("found");
+    QTest::addColumn<QString>("error");
+
+    const QString creating = QStringLiteral("Error creating system registry entry");
+    const QString removing = QStringLiteral("Error removing system registry entry");
+    QTest::newRow("register, a pipe") << smRegServer << TServicePath::Pipe << creating;
+    QTest::newRow("register, a link to /dev/zero") << smRegServer << TServicePath::DeviceLink << creating;
+    QTest::newRow("register, a sparse file of 8 GB") << smRegServer << TServicePath::SparseFile << creating;
+    QTest::newRow("register, a link to another program's service file")
+        << smRegServer << TServicePath::OtherProgramsLink << creating;
+    QTest::newRow("register, a link to nothing") << smRegServer << TServicePath::LinkToNothing << creating;
+    QTest::newRow("unregister, a pipe") << smUnregServer << TServicePath::Pipe << removing;
+    QTest::newRow("unregister, a link to another program's service file")
+        << smUnregServer << TServicePath::OtherProgramsLink << removing;
+    // A normal start goes on without the registration.
+    QTest::newRow("standalone, a pipe") << smStandalone << TServicePath::Pipe << QString();
+    QTest::newRow("standalone, a sparse file of 8 GB") << smStandalone << TServicePath::SparseFile << QString();
+    QTest::newRow("standalone, a link to another program's service file")
+        << smStandalone << TServicePath::OtherProgramsLink << QString();
+    // A link to the program's own service file is its to follow.
+    QTest::newRow("register, a link to its own service file") << smRegServer << TServicePath::OwnLink << QString();
+    QTest::newRow("unregister, a link to its own service file") << smUnregServer << TServicePath::OwnLink << QString();
+}
+
+// Whatever is at the service file's path and is not the program's own
+// service file is never waited on, read whole, written through or removed;
+// the registration fails whole instead.
+void TestComRegistration::serviceFileOfOthersLeftAlone()
+{
+    QFETCH(TStartMode, mode);
+    QFETCH(TServicePath, found);
+    QFETCH(QString, error);
+
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    const TDataHome dataHomeScope(dataHome.path());
+    const TServerReset serverReset;
+    const QString registryName = classesRootFileName();
+    const QString serviceName = ComBus::serviceFileNameOf(docHostUIHandlerFactory());
+    const QByteArray serviceName8 = QFile::encodeName(serviceName);
+    if (mode == smUnregServer) {
+        ComServer().SetStartMode(smRegServer);
+        const TInitialized registered = initializeServer();
+        QVERIFY2(!registered.error, qPrintable(registered.error.value_or(QString())));
+        QVERIFY(QFile::remove(serviceName));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(serviceName).path()));
+
+    // The file a link points to.
+    QString linked;
+    QByteArray linkedBytes;
+    switch (found) {
+    case TServicePath::Pipe:
+        QCOMPARE(::mkfifo(serviceName8.constData(), 0600), 0);
+        break;
+    case TServicePath::DeviceLink:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), serviceName));
+        break;
+    case TServicePath::SparseFile: {
+        QFile file(serviceName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(8LL * 1024 * 1024 * 1024));
+        break;
+    }
+    case TServicePath::OtherProgramsLink:
+        linked = QFileInfo(serviceName).path() + QStringLiteral("/org.example.Reader.service");
+        linkedBytes = "[D-BUS Service]\nName=org.example.Reader\nExec=/usr/bin/example-reader\n";
+        break;
+    case TServicePath::LinkToNothing:
+        QVERIFY(QFile::link(dataHome.filePath(QStringLiteral("gone.service")), serviceName));
+        break;
+    case TServicePath::OwnLink:
+        linked = dataHome.filePath(QStringLiteral("kept/") + QFileInfo(serviceName).fileName());
+        linkedBytes = serviceText(handlerProgId(), QStringLiteral("/opt/old/velmora"));
+        break;
+    }
+    if (!linked.isEmpty()) {
+        QVERIFY(writeFile(linked, linkedBytes));
+        QVERIFY(QFile::link(linked, serviceName));
+    }
+    const QString serviceBefore = pathState(serviceName);
+    const QString registryBefore = pathState(registryName);
+
+    ComServer().SetStartMode(mode);
+    const TInitialized answer = initializeServer();
+    QCOMPARE(answer.error.value_or(QString()), error);
+    QCOMPARE(answer.result, mode == smStandalone);
+
+    if (found != TServicePath::OwnLink) {
+        QCOMPARE(pathState(serviceName), serviceBefore);
+        QCOMPARE(pathState(registryName), registryBefore);
+        if (!linked.isEmpty())
+            QCOMPARE(readText(linked).toUtf8(), linkedBytes);
+    } else if (mode == smRegServer) {
+        // Written where the link points, and the link stays.
+        QVERIFY(QFileInfo(serviceName).isSymLink());
+        QCOMPARE(readText(linked).toUtf8(), serviceText(handlerProgId(), QCoreApplication::applicationFilePath()));
+    } else {
+        // The link goes; the file it pointed to is not the program's to
+        // remove.
+        QVERIFY(!QFileInfo(serviceName).isSymLink());
+        QVERIFY(!QFileInfo::exists(serviceName));
+        QCOMPARE(readText(linked).toUtf8(), linkedBytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestComRegistration)

@@ -225,6 +225,22 @@ void endProgram(QProcess &program)
     QTRY_VERIFY(!busNameOwned(ProgramBusName));
 }
 
+// How long the program takes from its start to serving its class object,
+// in ms, or -1 when it does not within a minute; it is ended after.
+qint64 timeToServing(const QProcessEnvironment &variables)
+{
+    QProcess program;
+    program.setProcessEnvironment(variables);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    program.start(programPath(), QStringList());
+    if (!QTest::qWaitFor([] { return busNameOwned(ProgramBusName); }, 60000))
+        return -1;
+    const qint64 elapsed = sinceStart.elapsed();
+    endProgram(program);
+    return elapsed;
+}
+
 // The lines of text that mention what.
 QList<QByteArray> linesAbout(const QByteArray &text, const char *what)
 {
@@ -374,45 +390,73 @@ private slots:
     void startIsNotHeldUpFromOutside_data()
     {
         QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("place");
         QTest::addColumn<bool>("registrationFails");
-        QTest::newRow("another program holds the folder's lock") << "lock" << true;
-        QTest::newRow("a pipe at the registry's path") << "fifo" << true;
-        QTest::newRow("a link to /dev/zero at the registry's path") << "zero" << true;
-        QTest::newRow("a registry file of 50 MB") << "large" << true;
-        QTest::newRow("a debugging port asked for in the environment") << "debugging" << false;
+        const QString registry = QStringLiteral("registry");
+        const QString service = QStringLiteral("service file");
+        QTest::newRow("another program holds the folder's lock") << "lock" << QString() << true;
+        QTest::newRow("a pipe at the registry's path") << "fifo" << registry << true;
+        QTest::newRow("a link to /dev/zero at the registry's path") << "zero" << registry << true;
+        QTest::newRow("a registry file of 50 MB") << "large" << registry << true;
+        QTest::newRow("a pipe at the service file's path") << "fifo" << service << true;
+        QTest::newRow("a link to /dev/zero at the service file's path") << "zero" << service << true;
+        QTest::newRow("a sparse service file of 8 GB") << "sparse" << service << true;
+        QTest::newRow("a link to another program's service file") << "link" << service << true;
+        QTest::newRow("a debugging port asked for in the environment") << "debugging" << QString() << false;
     }
 
     // Each start serves its class object and makes its window (its page
     // view starts the page engine's helper process) promptly, without
     // holding memory for what it found, and says once whether the
-    // registration was left out.
+    // registration was left out. Whatever was in its way is left as it was.
     void startIsNotHeldUpFromOutside()
     {
         QFETCH(QString, condition);
+        QFETCH(QString, place);
         QFETCH(bool, registrationFails);
         QTemporaryDir dataHome;
         QVERIFY(dataHome.isValid());
         const QString folder = dataHome.filePath(QStringLiteral("velmora"));
         QVERIFY(QDir().mkpath(folder));
         const QString registryFile = folder + QStringLiteral("/HKEY_CLASSES_ROOT.reg");
+        const QString serviceFile = serviceFileIn(dataHome.path());
+        QVERIFY(QDir().mkpath(QFileInfo(serviceFile).path()));
+        const QString path = place == QLatin1String("service file") ? serviceFile : registryFile;
         QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
+        // What a start takes here with nothing in its way, for the bound on
+        // what a held lock may add.
+        const qint64 unhinderedStart = timeToServing(variables);
+        QVERIFY(unhinderedStart >= 0);
+        QVERIFY(QFile::remove(registryFile));
         int lock = -1;
         const quint16 port = quint16(20000 + QCoreApplication::applicationPid() % 20000);
+        QString otherService;
         if (condition == "lock") {
             lock = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             QVERIFY(lock >= 0);
             QCOMPARE(::flock(lock, LOCK_EX), 0);
         } else if (condition == "fifo") {
-            QCOMPARE(::mkfifo(QFile::encodeName(registryFile).constData(), 0600), 0);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (condition == "zero") {
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), registryFile));
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         } else if (condition == "large") {
-            QFile file(registryFile);
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("REGEDIT4\n\n");
             const QByteArray key = "[HKEY_CLASSES_ROOT\\Other.Program.Key]\n@=\"Some text of another program\"\n\n";
             while (file.size() < 50 * 1024 * 1024)
                 file.write(key.repeated(1000));
+        } else if (condition == "sparse") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(8LL * 1024 * 1024 * 1024));
+        } else if (condition == "link") {
+            otherService = QFileInfo(path).path() + QStringLiteral("/org.example.Reader.service");
+            QFile file(otherService);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[D-BUS Service]\nName=org.example.Reader\nExec=/usr/bin/example-reader\n");
+            file.close();
+            QVERIFY(QFile::link(otherService, path));
         } else {
             QVERIFY(!portOpen(port));
             variables.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
@@ -423,7 +467,8 @@ private slots:
             if (lock >= 0)
                 ::close(lock);
         });
-        const QFileInfo before(registryFile);
+        const QFileInfo before(path);
+        const QByteArray otherServiceBefore = fileBytes(otherService);
 
         QProcess program;
         program.setProcessEnvironment(variables);
@@ -439,9 +484,13 @@ private slots:
         if (condition == "debugging")
             QTest::qWait(1500);
         const qint64 peak = peakMemoryKb(program.processId());
-        qInfo("%s: class object served after %lld ms, window made and its page engine started after %lld ms,"
-              " peak memory %lld MB",
-              qPrintable(condition), toServing, toWindow, peak / 1024);
+        qInfo("%s at the %s's path: class object served after %lld ms (%lld ms with nothing in the way), window made "
+              "and its page engine started after %lld ms, peak memory %lld MB",
+              qPrintable(condition), qPrintable(place.isEmpty() ? QStringLiteral("registry") : place), toServing,
+              unhinderedStart, toWindow, peak / 1024);
+        // The README promises a held lock costs a start a quarter of a
+        // second; what a loaded machine adds to a start is allowed for.
+        QVERIFY2(toServing < unhinderedStart + 1500, qPrintable(QString::number(toServing)));
         QVERIFY2(toWindow < 10000, qPrintable(QString::number(toWindow)));
         QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
         QCOMPARE(program.state(), QProcess::Running);
@@ -459,9 +508,11 @@ private slots:
         const QList<QByteArray> aboutRegistration = linesAbout(errors, "registration");
         QCOMPARE(aboutRegistration.size(), registrationFails ? 1 : 0);
         // Whatever was at the path is left as it was.
-        const QFileInfo after(registryFile);
+        const QFileInfo after(path);
         QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
         QCOMPARE(after.size(), before.size());
+        QCOMPARE(fileBytes(otherService), otherServiceBefore);
         endProgram(program);
     }
 
