@@ -10,12 +10,17 @@
 //     --tell-server                       reporting the process id of the
 //                                         server that made the object
 //                                         ("server <pid>")
+//     --introspect-own                    introspecting the object once made,
+//                                         as --introspect reports it
 //     --wait-for-exit                     then waiting for the server to leave
 //                                         the bus ("server ended")
 //   comclient BUSNAME --use PATH          calls the object at PATH, which
 //                                         another client created
-//   comclient BUSNAME --introspect PATH   introspects PATH, reporting whether
-//                                         it describes an object
+//   comclient BUSNAME --introspect PATH   introspects PATH, reporting each
+//                                         of the program's interfaces it
+//                                         describes with its methods
+//                                         ("Introspect <interface> <method>
+//                                         ..."), or that it describes none
 //   comclient BUSNAME --create-many N     creates up to N objects and holds
 //                                         them all, reporting how many were
 //                                         made and why it stopped
@@ -31,6 +36,7 @@
 #include <QDeadlineTimer>
 #include <QTextStream>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 
@@ -86,6 +92,32 @@ QDBusMessage createInstance(const QString &busName, const QString &iid)
                 {iid});
 }
 
+// Introspects path, reporting the program's interfaces described there, one
+// line each with its methods in their order.
+void introspect(const QString &busName, const QString &path)
+{
+    const QDBusMessage reply =
+        call(busName, path, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    if (failed(QStringLiteral("Introspect"), reply))
+        return;
+    QStringList described;
+    QXmlStreamReader xml(reply.arguments().value(0).toString());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        if (xml.name() == QLatin1String("interface"))
+            described.append(QStringLiteral("Introspect ") + name);
+        else if (xml.name() == QLatin1String("method") && !described.isEmpty())
+            described.last() += u' ' + name;
+    }
+    described.removeIf([](const QString &line) { return !line.startsWith(QLatin1String("Introspect Velmora.")); });
+    if (described.isEmpty())
+        described.append(QStringLiteral("Introspect describes nothing"));
+    for (const QString &line : std::as_const(described))
+        report(line);
+}
+
 void reportCreated(const QDBusMessage &created)
 {
     report(QStringLiteral("CreateInstance ") + hresult(created.arguments().value(0)) + u' '
@@ -124,12 +156,7 @@ int main(int argc, char *argv[])
     }
 
     if (arguments.size() == 4 && arguments.at(2) == QLatin1String("--introspect")) {
-        const QDBusMessage reply = call(busName, arguments.at(3), QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                                        QStringLiteral("Introspect"));
-        if (!failed(QStringLiteral("Introspect"), reply))
-            report(reply.arguments().value(0).toString().contains(QLatin1String("Velmora.Com.IUnknown"))
-                       ? QStringLiteral("Introspect describes an object")
-                       : QStringLiteral("Introspect describes nothing"));
+        introspect(busName, arguments.at(3));
         return 0;
     }
 
@@ -175,6 +202,8 @@ int main(int argc, char *argv[])
     // The object lives in the server that answered. Addressed by the class's
     // name, a call after that server ended would have the bus start another.
     const QString server = created.service();
+    if (arguments.contains(QLatin1String("--introspect-own")))
+        introspect(server, path);
     if (arguments.contains(QLatin1String("--tell-server")))
         report(QStringLiteral("server ")
                + QString::number(QDBusConnection::sessionBus().interface()->servicePid(server).value()));

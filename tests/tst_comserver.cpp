@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -741,6 +742,49 @@ private slots:
         QVERIFY(client->waitForEnd());
     }
 
+    void introspectionShowsObjectToItsClientOnly_data()
+    {
+        QTest::addColumn<bool>("askedByHolder");
+        QTest::addColumn<QStringList>("described");
+        QTest::newRow("the client holding it")
+            << true
+            << QStringList{QStringLiteral("Introspect Velmora.Com.IUnknown AddRef Release QueryInterface"),
+                           QStringLiteral("Introspect Velmora.Com.IDocHostUIHandler ShowContextMenu GetHostInfo ShowUI "
+                                          "HideUI UpdateUI EnableModeless OnDocWindowActivate OnFrameWindowActivate "
+                                          "ResizeBorder TranslateAccelerator GetOptionKeyPath GetDropTarget "
+                                          "GetExternal TranslateUrl FilterDataObject")};
+        // Nor can it learn that the object is there.
+        QTest::newRow("another client") << false << QStringList{QStringLiteral("Introspect describes nothing")};
+    }
+
+    // The client that holds an object sees through Introspect what it may
+    // call on it; any other sees nothing there.
+    void introspectionShowsObjectToItsClientOnly()
+    {
+        QFETCH(bool, askedByHolder);
+        QFETCH(QStringList, described);
+        ComServer().SetStartMode(smStandalone);
+        QVERIFY(ComServer().Initialize());
+        const QString busName = ComBus::busNameOf(docHostUIHandlerFactory().ProgID());
+        Client holder({busName, QStringLiteral("--introspect-own")});
+        QVERIFY(holder.waitFor(QStringLiteral("holding")));
+        const QString created = holder.lineOf(QStringLiteral("CreateInstance"));
+        QVERIFY2(created.startsWith(QStringLiteral("CreateInstance 0x00000000 /Objects/")), qPrintable(created));
+
+        QStringList seen = holder.lines().filter(QRegularExpression(QStringLiteral("^Introspect ")));
+        if (!askedByHolder) {
+            Client other({busName, QStringLiteral("--introspect"), created.section(u' ', 2)});
+            QVERIFY(other.waitForEnd());
+            seen = other.lines();
+        }
+        QCOMPARE(seen, described);
+
+        holder.kill();
+        QTRY_COMPARE(ComServer().ObjectCount(), 0);
+        ComServer().RevokeClassObjects();
+        QTRY_VERIFY(!busNameOwned(busName));
+    }
+
     void closeWarningWhileClientsHoldObjects()
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -760,14 +804,10 @@ private slots:
         QCOMPARE(client.lines(), QStringList{QStringLiteral("CreateInstance 0x00000000 /Objects/1")} + ClientCalls);
         QCOMPARE(ComServer().ObjectCount(), 1);
 
-        // Another client cannot use the first one's object, nor learn that
-        // it is there.
+        // Another client cannot use the first one's object (nor learn that
+        // it is there: introspectionShowsObjectToItsClientOnly).
         Client intruder({busName, QStringLiteral("--use"), QStringLiteral("/Objects/1")});
         QVERIFY(intruder.waitFor(QStringLiteral("ShowContextMenu refused org.freedesktop.DBus.Error.AccessDenied")));
-        Client peeker({busName, QStringLiteral("--introspect"), QStringLiteral("/Objects/1")});
-        QVERIFY(peeker.waitFor(QStringLiteral("Introspect describes nothing")));
-        QVERIFY(peeker.waitForEnd());
-        QCOMPARE(peeker.lines(), QStringList{QStringLiteral("Introspect describes nothing")});
 
         {
             MessageBoxProbe warning(QMessageBox::No);
