@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QDir>
@@ -20,6 +21,10 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -73,6 +78,8 @@ QString nameElement(QStringView text, bool allowHyphen)
 struct ClientReferences {
     TComPtr<IUnknown> object;
     QString client;
+    // Whom the object is counted against (ClassObjectHost::holderOf).
+    QString holder;
     ULONG references = 1;
 };
 
@@ -192,10 +199,14 @@ private:
         if (!iid)
             return reply(connection, message, {E_INVALIDARG, QVariant::fromValue(QDBusObjectPath("/"))});
         // One client cannot fill the program with objects and slow every
-        // other client's calls.
-        if (m_objectCounts[message.service()] >= ComBus::MaxObjectsPerClient)
+        // other client's calls, nor can all of them together.
+        const QString holder = holderOf(message.service());
+        if (m_objectCounts[holder] >= ComBus::MaxObjectsPerClient)
             return fail(connection, message, QDBusError::LimitsExceeded,
                         QStringLiteral("A client may hold at most %1 objects").arg(ComBus::MaxObjectsPerClient));
+        if (m_held.size() >= std::size_t(ComBus::MaxObjects))
+            return fail(connection, message, QDBusError::LimitsExceeded,
+                        QStringLiteral("Clients may hold at most %1 objects").arg(ComBus::MaxObjects));
         void *created = nullptr;
         const HRESULT result = classObject.factory->CreateInstance(nullptr, *iid, &created);
         if (result != S_OK)
@@ -205,8 +216,9 @@ private:
         TComPtr<IUnknown> object = TComPtr<IUnknown>::query(static_cast<IUnknown *>(created), IID_IUnknown);
         static_cast<IUnknown *>(created)->Release();
         const QString path = ObjectsPath + u'/' + QString::number(++m_lastObjectNumber);
-        m_held[path] = {object, message.service(), 1};
-        ++m_objectCounts[message.service()];
+        m_held[path] = {object, message.service(), holder, 1};
+        ++m_objectCounts[holder];
+        m_holders.emplace(message.service(), holder);
         watchClient(message.service());
         reply(connection, message, {S_OK, QVariant::fromValue(QDBusObjectPath(path))});
         if (classObject.factory->Instancing() == ciSingleInstance)
@@ -272,30 +284,75 @@ private:
             clientLeft(client);
     }
 
+    // Whom the client's objects are counted against: its process, as the
+    // bus daemon tells, so that a process opening more connections gets no
+    // more objects; the connection itself when the daemon cannot tell (the
+    // cap on all objects still holds). Asked until the client's first
+    // object, then kept while it is on the bus.
+    QString holderOf(const QString &client) const
+    {
+        const auto known = m_holders.find(client);
+        if (known != m_holders.end())
+            return known->second;
+        const QDBusReply<uint> process = m_connection.interface()->servicePid(client);
+        // A unique name starts with ':', so it never reads as a process.
+        if (process.isValid() && process.value() > 0)
+            return QStringLiteral("process ") + QString::number(process.value());
+        return client;
+    }
+
     void clientLeft(const QString &client)
     {
         m_clients.removeWatchedService(client);
-        m_objectCounts.erase(client);
+        m_holders.erase(client);
         std::vector<ClientReferences> released;
         for (auto held = m_held.begin(); held != m_held.end();) {
             if (held->second.client == client) {
+                uncount(held->second.holder);
                 released.push_back(std::move(held->second));
                 held = m_held.erase(held);
             } else {
                 ++held;
             }
         }
+        // The objects go before the memory they held is given back.
+        const std::size_t count = released.size();
+        released.clear();
+        releasedMany(count);
     }
 
     void forget(std::map<QString, ClientReferences>::iterator held)
     {
-        const auto count = m_objectCounts.find(held->second.client);
-        if (count != m_objectCounts.end() && --count->second <= 0)
-            m_objectCounts.erase(count);
+        uncount(held->second.holder);
         // Letting the object go may run its destructor's effects: the entry
         // is gone first.
-        const ClientReferences released = std::move(held->second);
-        m_held.erase(held);
+        {
+            const ClientReferences released = std::move(held->second);
+            m_held.erase(held);
+        }
+        releasedMany(1);
+    }
+
+    void uncount(const QString &holder)
+    {
+        const auto count = m_objectCounts.find(holder);
+        if (count != m_objectCounts.end() && --count->second <= 0)
+            m_objectCounts.erase(count);
+    }
+
+    // The allocator keeps what was freed for the program to use again: after
+    // a client held thousands of objects, the program would stay that much
+    // larger for the rest of its run. What has been freed since is handed
+    // back to the system now and then.
+    void releasedMany(std::size_t count)
+    {
+        m_releasedSinceTrim += count;
+        if (m_releasedSinceTrim < ReleasesBeforeTrim)
+            return;
+        m_releasedSinceTrim = 0;
+#ifdef __GLIBC__
+        ::malloc_trim(0);
+#endif
     }
 
     void withdraw(TComObjectFactory *factory)
@@ -313,8 +370,12 @@ private:
     QDBusServiceWatcher m_clients;
     std::map<QString, ClassObject> m_classObjects;
     std::map<QString, ClientReferences> m_held;
-    // How many of m_held each client holds.
+    // How many of m_held each holder holds.
     std::map<QString, int> m_objectCounts;
+    // The holder of each client that has had an object, until it leaves.
+    std::map<QString, QString> m_holders;
+    static constexpr std::size_t ReleasesBeforeTrim = 1000;
+    std::size_t m_releasedSinceTrim = 0;
     quint64 m_lastObjectNumber = 0;
 };
 

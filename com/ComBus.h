@@ -19,9 +19,15 @@
 // stub's bus interface. Interfaces themselves cannot cross the bus: a method
 // that takes one is called with null, and one that hands one out hands out
 // nothing. A client that leaves the bus lets go of everything it held.
-// Introspecting an object's path describes it to its client only; a client
-// holding MaxObjectsPerClient objects is refused more (LimitsExceeded) until
-// it lets some go.
+// Introspecting an object's path describes it to its client only.
+//
+// A client process holding MaxObjectsPerClient objects is refused more
+// (LimitsExceeded) until it lets some go, however many connections it opens:
+// the bus daemon says which process a connection belongs to (a connection
+// it says nothing of is counted on its own). All clients together hold at
+// most MaxObjects. The memory of objects let go of is handed back to the
+// system after each thousand, so that a client that held many and left
+// does not leave the program that much larger.
 
 #include "ComObj.h"
 
@@ -60,6 +66,7 @@ namespace ComBus {
 inline constexpr char ClassFactoryInterface[] = "Velmora.Com.IClassFactory";
 inline constexpr char UnknownInterface[] = "Velmora.Com.IUnknown";
 inline constexpr int MaxObjectsPerClient = 10000;
+inline constexpr int MaxObjects = 100000;
 // The largest service file read: one the program writes is three lines.
 inline constexpr qint64 LargestServiceFile = 64 * 1024;
 

@@ -21,9 +21,12 @@
 //                                         describes with its methods
 //                                         ("Introspect <interface> <method>
 //                                         ..."), or that it describes none
-//   comclient BUSNAME --create-many N     creates up to N objects and holds
+//   comclient BUSNAME --create-many N [--connections C]
+//                                         creates up to N objects and holds
 //                                         them all, reporting how many were
-//                                         made and why it stopped
+//                                         made and why it stopped; with C
+//                                         bus connections, asking through
+//                                         each in turn
 //   comclient BUSNAME --ping [--wait-for-exit]
 //                                         only pings the name, as a tool that
 //                                         looks around the bus does
@@ -60,12 +63,12 @@ QString hresult(const QVariant &value)
 }
 
 QDBusMessage call(const QString &busName, const QString &path, const QString &interface, const QString &method,
-                  const QVariantList &arguments = {})
+                  const QVariantList &arguments = {}, QDBusConnection connection = QDBusConnection::sessionBus())
 {
     QDBusMessage message = QDBusMessage::createMethodCall(busName, path, interface, method);
     message.setArguments(arguments);
     // Long enough for the bus to start the program and its page engine.
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, 60000);
+    return connection.call(message, QDBus::Block, 60000);
 }
 
 // A server that has ended since is reported as gone; its objects went with it.
@@ -86,10 +89,11 @@ bool failed(const QString &step, const QDBusMessage &reply, const QString &serve
     return true;
 }
 
-QDBusMessage createInstance(const QString &busName, const QString &iid)
+QDBusMessage createInstance(const QString &busName, const QString &iid,
+                            const QDBusConnection &connection = QDBusConnection::sessionBus())
 {
     return call(busName, ClassObjectPath, QStringLiteral("Velmora.Com.IClassFactory"), QStringLiteral("CreateInstance"),
-                {iid});
+                {iid}, connection);
 }
 
 // Introspects path, reporting the program's interfaces described there, one
@@ -160,11 +164,23 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    if (arguments.size() == 4 && arguments.at(2) == QLatin1String("--create-many")) {
+    if (arguments.size() >= 4 && arguments.at(2) == QLatin1String("--create-many")) {
         const int wanted = arguments.at(3).toInt();
+        const qsizetype connectionsAt = arguments.indexOf(QLatin1String("--connections"));
+        const int connectionCount = connectionsAt > 0 ? arguments.value(connectionsAt + 1).toInt() : 1;
+        QList<QDBusConnection> connections{QDBusConnection::sessionBus()};
+        while (connections.size() < connectionCount) {
+            connections.append(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                             QStringLiteral("client%1").arg(connections.size())));
+            if (!connections.last().isConnected()) {
+                report(QStringLiteral("no bus"));
+                return 2;
+            }
+        }
         int made = 0;
         for (; made < wanted; ++made) {
-            const QDBusMessage created = createInstance(busName, QString::fromLatin1(IID_IDocHostUIHandler));
+            const QDBusMessage created = createInstance(busName, QString::fromLatin1(IID_IDocHostUIHandler),
+                                                        connections.at(made % connections.size()));
             if (created.type() == QDBusMessage::ErrorMessage) {
                 report(QStringLiteral("CreateInstance refused %1 after %2").arg(created.errorName()).arg(made));
                 break;

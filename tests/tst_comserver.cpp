@@ -32,6 +32,7 @@
 #include <sys/types.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -195,6 +196,19 @@ qint64 peakMemoryKb(qint64 pid)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The memory the process holds now, in kB, or -1.
+qint64 residentMemoryKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
@@ -785,6 +799,62 @@ private slots:
         QTRY_VERIFY(!busNameOwned(busName));
     }
 
+    void objectsCappedPerClientProcess_data()
+    {
+        QTest::addColumn<int>("connections");
+        QTest::newRow("one connection") << 1;
+        QTest::newRow("four connections of one process") << 4;
+    }
+
+    // A client process holds so many objects and no more, however many bus
+    // connections it asks through; others still get theirs. Once it leaves,
+    // the memory its objects took is given back.
+    void objectsCappedPerClientProcess()
+    {
+        QFETCH(int, connections);
+        ComServer().SetStartMode(smStandalone);
+        QVERIFY(ComServer().Initialize());
+        const QString busName = ComBus::busNameOf(docHostUIHandlerFactory().ProgID());
+        // Measured with what earlier tests freed handed back, so that the
+        // objects' memory shows.
+        ::malloc_trim(0);
+        const qint64 memoryBefore = residentMemoryKb(QCoreApplication::applicationPid());
+        qint64 memoryHolding = -1;
+        QElapsedTimer creating;
+        creating.start();
+        {
+            Client hoarder({busName, QStringLiteral("--create-many"), QString::number(ComBus::MaxObjectsPerClient + 5),
+                            QStringLiteral("--connections"), QString::number(connections)});
+            // Its calls are answered here as fast as they come, not between
+            // a test wait's naps.
+            QTimer tick;
+            tick.start(100);
+            while (!hoarder.lines().contains(QStringLiteral("holding")) && creating.elapsed() < 180000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QVERIFY2(hoarder.lines().contains(QStringLiteral("holding")), qPrintable(hoarder.lines().join(u'|')));
+            QCOMPARE(hoarder.lines().first(),
+                     QStringLiteral("CreateInstance refused org.freedesktop.DBus.Error.LimitsExceeded after %1")
+                         .arg(ComBus::MaxObjectsPerClient));
+            QCOMPARE(ComServer().ObjectCount(), ComBus::MaxObjectsPerClient);
+            memoryHolding = residentMemoryKb(QCoreApplication::applicationPid());
+            Client other({busName, QStringLiteral("--create-many"), QStringLiteral("1")});
+            QVERIFY(other.waitFor(QStringLiteral("holding")));
+            QCOMPARE(other.lines().first(), QStringLiteral("created 1"));
+            hoarder.kill();
+            other.kill();
+        }
+        QTRY_COMPARE(ComServer().ObjectCount(), 0);
+        const qint64 memoryAfter = residentMemoryKb(QCoreApplication::applicationPid());
+        qInfo("%d objects made and refused in %lld ms; resident memory %lld kB before, %lld kB holding them, %lld kB "
+              "after the client left",
+              ComBus::MaxObjectsPerClient, creating.elapsed(), memoryBefore, memoryHolding, memoryAfter);
+        QVERIFY(memoryBefore > 0 && memoryHolding > memoryBefore);
+        QVERIFY2(memoryAfter < memoryBefore + (memoryHolding - memoryBefore) / 2,
+                 qPrintable(QString::number(memoryAfter)));
+        ComServer().RevokeClassObjects();
+        QTRY_VERIFY(!busNameOwned(busName));
+    }
+
     void closeWarningWhileClientsHoldObjects()
     {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -824,32 +894,6 @@ private slots:
 
         // A client that ends without letting go loses its objects.
         client.kill();
-        QTRY_COMPARE(ComServer().ObjectCount(), 0);
-
-        // One client holds so many objects and no more; others still get
-        // theirs, and it gets more once it lets some go (by leaving here).
-        {
-            Client hoarder(
-                {busName, QStringLiteral("--create-many"), QString::number(ComBus::MaxObjectsPerClient + 5)});
-            // Its calls are answered here as fast as they come, not between
-            // a test wait's naps.
-            QTimer tick;
-            tick.start(100);
-            QElapsedTimer waited;
-            waited.start();
-            while (!hoarder.lines().contains(QStringLiteral("holding")) && waited.elapsed() < 180000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QVERIFY(hoarder.lines().contains(QStringLiteral("holding")));
-            QCOMPARE(hoarder.lines().first(),
-                     QStringLiteral("CreateInstance refused org.freedesktop.DBus.Error.LimitsExceeded after %1")
-                         .arg(ComBus::MaxObjectsPerClient));
-            QCOMPARE(ComServer().ObjectCount(), ComBus::MaxObjectsPerClient);
-            Client other({busName, QStringLiteral("--create-many"), QStringLiteral("1")});
-            QVERIFY(other.waitFor(QStringLiteral("holding")));
-            QCOMPARE(other.lines().first(), QStringLiteral("created 1"));
-            hoarder.kill();
-            other.kill();
-        }
         QTRY_COMPARE(ComServer().ObjectCount(), 0);
         MessageBoxProbe noWarning;
         MainForm->close();
