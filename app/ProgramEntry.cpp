@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "BusStartEnvironment.h"
 #include "CommandLine.h"
 #include "ComServ.h"
 #include "Main.h"
@@ -71,6 +72,12 @@ int main(int argc, char *argv[])
     ComServer().SetStartMode(startModeOf(arguments));
     if (ComServer().StartMode() == smRegServer || ComServer().StartMode() == smUnregServer)
         return registerOnly(argc, argv);
+    // The bus starts Velmora (-Embedding) with whatever its activation
+    // environment holds, set by any program of the session: before the
+    // application object reads its display platform and plug-ins, such a
+    // start keeps only what a desktop gives.
+    if (ComServer().StartMode() == smAutomation)
+        leaveOutWhatBusStartRefuses(stderr);
 
     preparePageEngine();
     TApplication application(argc, argv);
