@@ -973,6 +973,99 @@ private slots:
         QCOMPARE(exitCode != StillRunning, ends);
     }
 
+    void busStartListensNowhere_data()
+    {
+        QTest::addColumn<QString>("variable");
+        // The variable's value in the bus's environment; %1 is a free port.
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("udp");
+        // Whether the program goes on to answer the Ping: it does on the
+        // tests' own offscreen platform, which it keeps.
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("VNC, serving the window to whoever connects") << "QT_QPA_PLATFORM"
+                                                                     << "vnc:port=%1" << false << false;
+        QTest::newRow("VNC where X11 finds no display") << "QT_QPA_PLATFORM"
+                                                        << "xcb;vnc:port=%1" << false << false;
+        QTest::newRow("touches taken over UDP") << "QT_QPA_GENERIC_PLUGINS"
+                                                << "tuiotouch:udp=%1" << true << true;
+    }
+
+    // What listens on the network among the platforms and input plug-ins
+    // Qt 6.4 ships, asked for in the bus's activation environment: the
+    // program the bus starts for a Ping listens nowhere, and says in one
+    // line which variable it left out, without repeating its value.
+    void busStartListensNowhere()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(bool, udp);
+        QFETCH(bool, answers);
+        // A port nothing uses now, as the system hands one out.
+        const auto freePort = [udp] {
+            const int s = ::socket(AF_INET, (udp ? SOCK_DGRAM : SOCK_STREAM) | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            socklen_t size = sizeof address;
+            const bool bound = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr *>(&address), size) == 0
+                && ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &size) == 0;
+            if (s >= 0)
+                ::close(s);
+            return bound ? ntohs(address.sin_port) : quint16(0);
+        };
+        // Whether a UDP socket of any address is bound to port.
+        const auto udpBound = [](quint16 port) {
+            const QByteArray local = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + ' ';
+            for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+                if (fileBytes(QString::fromLatin1(table)).contains(local))
+                    return true;
+            }
+            return false;
+        };
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        const auto listening = [&] { return udp ? udpBound(port) : portOpen(port); };
+        QVERIFY(!listening());
+
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QCOMPARE(runProgram({QStringLiteral("-RegServer")}, dataHome.path()).exitCode, 0);
+        QProcessEnvironment variables = environment(dataHome.path(), QStringLiteral("offscreen"));
+        variables.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // Without a display, a program whose platform was left out has no
+        // desktop's platform to start on either: it ends without answering.
+        variables.remove(QStringLiteral("DISPLAY"));
+        variables.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        variables.insert(variable, value.arg(port));
+        QProcess session;
+        session.setProcessEnvironment(variables);
+        session.start(QStringLiteral("dbus-run-session"),
+                      {QStringLiteral("--"), QStringLiteral(COM_CLIENT), ProgramBusName, QStringLiteral("--ping"),
+                       QStringLiteral("--wait-for-exit")});
+        const auto endSession = qScopeGuard([&session] {
+            session.kill();
+            session.waitForFinished();
+        });
+        // The port is watched for as long as the program runs: a platform
+        // opens it once the program handles events, about when it answers.
+        QByteArray reports;
+        bool opened = false;
+        const auto endedOrOpened = [&] {
+            reports += session.readAllStandardOutput();
+            opened = opened || listening();
+            return opened || reports.contains("server ended");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(endedOrOpened(), 60000);
+        QVERIFY2(!opened, qPrintable(variable + u'=' + value.arg(port) + QStringLiteral(" opened its port")));
+        QVERIFY2(reports.contains(answers ? "Ping answered" : "Ping refused"), reports.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(session.state(), QProcess::NotRunning, 30000);
+
+        const QList<QByteArray> lines = linesAbout(session.readAllStandardError(), "from the environment");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith("velmora: ") && lines.first().contains(variable.toLatin1())
+                     && !lines.first().contains(QByteArray::number(port)),
+                 lines.first().constData());
+    }
+
     void cleanupTestCase() { delete MainForm; }
 
 private:
