@@ -11,18 +11,28 @@ namespace {
 
 constexpr int AnswerMilliseconds = 500;
 
-// The setting's values: 0 no preference, 1 prefer dark, 2 prefer light.
-std::optional<bool> prefersDarkOf(const QVariant &value)
+// The portal documents the setting as a uint32: 1 prefer dark, 2 prefer
+// light, 0 and any other value no preference. Read answers it inside two
+// variants (the portal keeps that as it is, though one was meant); ReadOne,
+// and a Read that answers as meant, inside one. Nothing else counts: not
+// the same number as a string, a boolean or another type of number, nor a
+// value nested deeper or not in a variant at all.
+std::optional<bool> prefersDarkOf(const QVariant &answer)
 {
-    QVariant inner = value;
-    // Read answers a variant holding the variant; ReadOne the variant itself.
-    while (inner.canConvert<QDBusVariant>() && inner.userType() == qMetaTypeId<QDBusVariant>())
+    QVariant inner = answer;
+    int layers = 0;
+    for (; layers < 2 && inner.metaType() == QMetaType::fromType<QDBusVariant>(); ++layers)
         inner = inner.value<QDBusVariant>().variant();
-    bool isNumber = false;
-    const uint scheme = inner.toUInt(&isNumber);
-    if (!isNumber || (scheme != 1 && scheme != 2))
+    if (layers == 0 || inner.metaType() != QMetaType::fromType<uint>())
         return std::nullopt;
-    return scheme == 1;
+    switch (inner.toUInt()) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
