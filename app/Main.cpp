@@ -405,11 +405,24 @@ void TMainForm::GotoBtnClick(QObject *)
 
 void TMainForm::HelpBtnClick(QObject *)
 {
+    // The desktop's opener can take its time, or wait until the program it
+    // started for the file is closed, and each click meanwhile would start
+    // another. Until the one started has ended, a click only says so.
+    if (m_helpOpening) {
+        StatusBar1->showMessage(tr("The desktop is still opening Help.chm."), HelpStatusMilliseconds);
+        return;
+    }
     const QPointer<TMainForm> window(this);
-    const int result = ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL, [window](const QString &reason) {
-        if (window)
-            window->carryOutHelp(helpFileFailed(reason));
+    m_helpOpening = true;
+    const int result = ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL, [window](const QString &failure) {
+        if (!window)
+            return;
+        window->m_helpOpening = false;
+        if (!failure.isEmpty())
+            window->carryOutHelp(helpFileFailed(failure));
     });
+    if (result <= 32)
+        m_helpOpening = false;
     carryOutHelp(helpOutcome(result));
 }
 
@@ -516,12 +529,12 @@ std::optional<ShellBuffer> toShellBuffer(const std::string &text)
 } // namespace
 
 int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd,
-                const Shell::OpenerFailed &failed)
+                const Shell::OpenerEnded &ended)
 {
     const auto file = toShellBuffer(FileName);
     const auto parameters = toShellBuffer(Params);
     const auto directory = toShellBuffer(DefaultDir);
     if (!file || !parameters || !directory)
         return Shell::FileNotFound;
-    return Shell::ShellExecute(MainForm, file->data(), parameters->data(), directory->data(), ShowCmd, failed);
+    return Shell::ShellExecute(MainForm, file->data(), parameters->data(), directory->data(), ShowCmd, ended);
 }

@@ -101,6 +101,8 @@ private:
     bool m_placed = false;
     bool m_formShowRaised = false;
     bool m_closed = false;
+    // The desktop's opener that Help started has not ended yet.
+    bool m_helpOpening = false;
 };
 
 // The show command that asks for a normal window.
@@ -112,9 +114,9 @@ constexpr int SW_SHOWNORMAL = 1;
 // string is copied into an 80-character buffer, so it may hold at most 79
 // characters; a longer one is refused (the result is 32 or below) rather than
 // cut, so that a shortened name never opens some other file. When the opener,
-// once started, fails, failed is told why from the event loop.
+// once started, ends, ended is told how from the event loop.
 int ExecuteFile(const std::string &FileName, const std::string &Params, const std::string &DefaultDir, int ShowCmd,
-                const Shell::OpenerFailed &failed = {});
+                const Shell::OpenerEnded &ended = {});
 
 // The one main window, created first at start-up.
 extern TMainForm *MainForm;

@@ -9,8 +9,7 @@
 
 namespace Shell {
 
-int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string_view directory, int,
-                 OpenerFailed failed)
+int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string_view directory, int, OpenerEnded ended)
 {
     const QString name = Cp1252::toUnicode(file);
     if (name.isEmpty())
@@ -33,10 +32,10 @@ int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int exitCode, QProcess::ExitStatus status) {
+    QObject::connect(opener, &QProcess::finished, opener, [opener, ended](int exitCode, QProcess::ExitStatus status) {
         const bool crashed = status == QProcess::CrashExit;
-        if (failed && (crashed || exitCode != 0))
-            failed(openerFailure(exitCode, crashed));
+        if (ended)
+            ended(crashed || exitCode != 0 ? openerFailure(exitCode, crashed) : QString());
         opener->deleteLater();
     });
     opener->start();

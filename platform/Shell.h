@@ -19,19 +19,19 @@ constexpr int AccessDenied = 5; // the file cannot be read
 constexpr int NoAssociation = 31; // no program to open it with
 constexpr int Started = 42; // the opener was started
 
-// Told, in words, why the opener failed after it was started: the desktop
-// found no program for the file's type, or that program did not open it.
-using OpenerFailed = std::function<void(const QString &reason)>;
+// Told once the opener, after it was started, has ended: with an empty
+// failure when it opened the file, else why it failed, in words (the desktop
+// found no program for the file's type, or that program did not open it).
+using OpenerEnded = std::function<void(const QString &failure)>;
 
 // Opens file (relative to directory; the current directory when directory is
 // empty) with the desktop's default program, without waiting for it. The
 // parameters are meant for the opening program; the desktop's opener takes
 // none, so they are not passed on. owner and showCommand are accepted for
 // callers that name them and have no effect here. Strings are Windows-1252.
-// When the opener, once started, ends in failure, failed is called from the
-// event loop.
+// When the opener, once started, ends, ended is called from the event loop.
 int ShellExecute(QWidget *owner, std::string_view file, std::string_view parameters, std::string_view directory,
-                 int showCommand, OpenerFailed failed = {});
+                 int showCommand, OpenerEnded ended = {});
 
 // Why the opener failed, in words, from how it ended: its exit status, or
 // a crash.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -30,6 +31,8 @@ private slots:
 
     void helpOpensTheFileOrTheGuide_data();
     void helpOpensTheFileOrTheGuide();
+    void helpStartsOneOpenerAtATime_data();
+    void helpStartsOneOpenerAtATime();
     void executeFileBuffers();
     void gotoBringsVerseToTop_data();
     void gotoBringsVerseToTop();
@@ -152,6 +155,87 @@ void TestMainCommands::helpOpensTheFileOrTheGuide()
         QCOMPARE(again.seen, !message.isEmpty());
         QCOMPARE(MainForm->findChildren<ReadersGuide *>().size(), 1);
     }
+}
+
+void TestMainCommands::helpStartsOneOpenerAtATime_data()
+{
+    // The second command: Help's button again, or Help > Contents.
+    QTest::addColumn<bool>("byMenu");
+    // Whether the first opener has ended before the second command.
+    QTest::addColumn<bool>("firstEnded");
+    QTest::addColumn<int>("starts");
+
+    QTest::newRow("Help again while the opener runs") << false << false << 1;
+    QTest::newRow("Help > Contents while the opener runs") << true << false << 1;
+    QTest::newRow("Help again once the opener has ended") << false << true << 2;
+}
+
+void TestMainCommands::helpStartsOneOpenerAtATime()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(bool, firstEnded);
+    QFETCH(int, starts);
+
+    // Help.chm in the current folder, and a stand-in for the desktop's
+    // opener that notes each start and does not end until it is let go,
+    // as an opener that waits for the program it started does.
+    QTemporaryDir folder;
+    QTemporaryDir bin;
+    QFile help(folder.filePath(QStringLiteral("Help.chm")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    const QString started = bin.filePath(QStringLiteral("started"));
+    const QString release = bin.filePath(QStringLiteral("release"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\n")
+                     .arg(started, release)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto letGo = [&release] { QFile(release).open(QIODevice::WriteOnly); };
+    const auto restore = qScopeGuard([&] {
+        // Also after a failure, when QTRY_ no longer waits: the next row
+        // counts the openers afresh.
+        letGo();
+        static_cast<void>(QTest::qWaitFor([] { return qApp->findChildren<QProcess *>().isEmpty(); }));
+        qputenv("PATH", path);
+        QDir::setCurrent(previous);
+    });
+    const auto openersStarted = [&started] {
+        QFile file(started);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    MainForm->StatusBar1->clearMessage();
+
+    MessageBoxProbe probe;
+    MainForm->HelpBtn->click();
+    QTRY_COMPARE(openersStarted(), 1);
+    if (firstEnded) {
+        letGo();
+        QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
+        QVERIFY(QFile::remove(release));
+    }
+    if (byMenu)
+        MainForm->MainContents->trigger();
+    else
+        MainForm->HelpBtn->click();
+    // An opener is started, or not, before the command returns.
+    QCOMPARE(qApp->findChildren<QProcess *>().size(), 1);
+    // The status bar tells why nothing new happens.
+    QCOMPARE(MainForm->StatusBar1->currentMessage().contains(QLatin1String("Help.chm")), !firstEnded);
+
+    // Once let go, the openers have ended and each has noted its start.
+    letGo();
+    QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
+    QCOMPARE(openersStarted(), starts);
+    // Each opened the file: neither a failure nor the guide is shown.
+    QVERIFY(!probe.seen);
+    QVERIFY(!MainForm->findChild<ReadersGuide *>() || !MainForm->findChild<ReadersGuide *>()->isVisible());
 }
 
 void TestMainCommands::executeFileBuffers()
