@@ -348,26 +348,39 @@ void TestReadingComfort::nightViewReadsWell()
                                            "(() => { const f = Array.from(document.querySelectorAll('td > font'))"
                                            ".find(f => f.textContent.trim() === '[2:7]');"
                                            " const r = f.getBoundingClientRect();"
-                                           " return [r.left, r.top, r.width, r.height].join(';'); })()")
+                                           " return [r.left, r.top, r.width, r.height,"
+                                           " getComputedStyle(f, '::selection').backgroundColor].join(';'); })()")
                                 .toString()
                                 .split(u';');
-    QCOMPARE(box.size(), 4);
-    QTest::qWait(200); // no signal says the selection is drawn
-    const QImage drawn = MainForm->WebBrowser_V11->grab().toImage();
+    QCOMPARE(box.size(), 5);
     const QRect marker(int(box[0].toDouble()), int(box[1].toDouble()), int(box[2].toDouble()), int(box[3].toDouble()));
-    QHash<QRgb, int> counts;
-    for (int y = marker.top(); y <= marker.bottom(); ++y) {
-        for (int x = marker.left(); x <= marker.right(); ++x)
-            ++counts[drawn.pixel(x, y)];
-    }
+    const QColor selection = cssColour(box[4]);
+    QVERIFY2(selection.isValid(), qPrintable(box[4]));
     QRgb ground = 0;
-    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
-        if (count.value() > counts.value(ground))
-            ground = count.key();
-    }
     double strongest = 0;
-    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-        strongest = std::max(strongest, contrastOf(QColor::fromRgb(count.key()), QColor::fromRgb(ground)));
+    // Measures the marker's box in the frame the view drew last; true once
+    // that frame shows the selection there. No signal says when the engine
+    // has drawn the page scrolled to the verse and the verse selected: until
+    // then the box holds whatever was there before (the chapter's band, at
+    // the page's top), so each new frame is looked at until it does.
+    const auto selectionDrawn = [&] {
+        const QImage drawn = MainForm->WebBrowser_V11->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = marker.top(); y <= marker.bottom(); ++y) {
+            for (int x = marker.left(); x <= marker.right(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        }
+        ground = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+            if (count.value() > counts.value(ground))
+                ground = count.key();
+        }
+        strongest = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            strongest = std::max(strongest, contrastOf(QColor::fromRgb(count.key()), QColor::fromRgb(ground)));
+        return QColor::fromRgb(ground) == selection;
+    };
+    QTRY_VERIFY2(selectionDrawn(), qPrintable(QColor::fromRgb(ground).name() + u' ' + selection.name()));
     QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
 
     // Back in the day view, the stored colours.
