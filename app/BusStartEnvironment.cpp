@@ -109,6 +109,11 @@ bool busStartTakes(std::string_view name, std::string_view value)
     // guessed at.
     if (name == "QT_QPA_PLATFORMTHEME")
         return value.empty() || isPlainWord(value);
+    // The page engine's sandbox keeps a page that goes wrong from the
+    // reader's files. Only root's start has it off, as it must
+    // (PageEngine.h); anyone else's keeps it on.
+    if (name == "QTWEBENGINE_DISABLE_SANDBOX")
+        return geteuid() == 0;
     return std::find(CodeFromElsewhere.begin(), CodeFromElsewhere.end(), name) == CodeFromElsewhere.end();
 }
 

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <unistd.h>
+
 class TestBusStartEnvironment : public QObject
 {
     Q_OBJECT
@@ -84,6 +86,8 @@ void TestBusStartEnvironment::variablesTaken_data()
                              "__EGL_VENDOR_LIBRARY_DIRS",
                              "VK_LAYER_PATH"})
         row(name, name, "/tmp/elsewhere", false);
+    // Root's start switches it off itself: the engine refuses root otherwise.
+    row("the page engine's sandbox switched off", "QTWEBENGINE_DISABLE_SANDBOX", "1", geteuid() == 0);
     row("touch over UDP", "QT_QPA_GENERIC_PLUGINS", "tuiotouch:udp=3333", false);
     row("testing library", "QT_LOAD_TESTABILITY", "1", false);
     // What a desktop's session gives, taken as it is.
