@@ -52,8 +52,14 @@ void markMatches(std::vector<bool> &matched, QStringView verseArabic, const QStr
 
 std::vector<ArabicIndexEntry> readArabicSearchIndex()
 {
+    const QByteArray text = ResourceStore::load(ResourceStore::RT_HTML, "search_ar");
+    return arabicSearchIndexOf(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+std::vector<ArabicIndexEntry> arabicSearchIndexOf(std::string_view text)
+{
     std::vector<ArabicIndexEntry> index;
-    for (const std::string &line : ResourceStore::readLines("search_ar")) {
+    for (const std::string &line : ResourceStore::splitLines(text)) {
         const std::size_t first = line.find('|');
         const std::size_t second = line.find('|', first + 1);
         const std::size_t third = line.find('|', second + 1);

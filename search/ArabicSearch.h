@@ -21,6 +21,10 @@ struct ArabicIndexEntry {
 // The index as stored; throws ResourceStore::ResourceNotFound without it.
 std::vector<ArabicIndexEntry> readArabicSearchIndex();
 
+// The index from its text: a line "chapter|verse|folded|foldedWithAlef" an
+// entry, a line with fewer fields passed over.
+std::vector<ArabicIndexEntry> arabicSearchIndexOf(std::string_view text);
+
 // typed with the words the Uthmani text spells otherwise than common
 // spelling, in a way no folding of letters can undo, spelled its way: آ as
 // ءا (القرآن, ٱلۡقُرۡءَانِ); alef and ta marbuta ending a word as waw and ta
