@@ -12,6 +12,91 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace {
+
+// What the search makes of each character it changes, and of the neighbours
+// of the marks it drops, written out here rather than asked of the folding:
+// the character, then what it reads as with the dagger alef dropped and with
+// it read as alef.
+struct HandFolded {
+    const char *name;
+    const char16_t *typed;
+    const char16_t *dropped;
+    const char16_t *readAsAlef;
+};
+
+constexpr HandFolded HandFoldedCharacters[] = {
+    {"U+0623 alef with hamza above", u"\u0623", u"\u0627", u"\u0627"},
+    {"U+0625 alef with hamza below", u"\u0625", u"\u0627", u"\u0627"},
+    {"U+0622 alef with madda", u"\u0622", u"\u0627", u"\u0627"},
+    {"U+0671 alef wasla", u"\u0671", u"\u0627", u"\u0627"},
+    {"U+0649 alef maksura", u"\u0649", u"\u064A", u"\u064A"},
+    {"U+0626 yeh with hamza", u"\u0626", u"\u064A", u"\u064A"},
+    {"U+0629 teh marbuta", u"\u0629", u"\u0647", u"\u0647"},
+    {"U+0624 waw with hamza", u"\u0624", u"\u0648", u"\u0648"},
+    {"U+0640 tatweel", u"\u0640", u"", u""},
+    {"U+0670 dagger alef", u"\u0670", u"", u"\u0627"},
+    {"U+0670 U+0654 dagger alef carrying a hamza", u"\u0670\u0654", u"\u0621", u"\u0621"},
+    {"U+0654 hamza above another letter", u"\u0654", u"", u""},
+    // The first and the last of each run of marks dropped, and the
+    // characters just outside it, which stay.
+    {"U+0610 first of U+0610-U+061A", u"\u0610", u"", u""},
+    {"U+061A last of U+0610-U+061A", u"\u061A", u"", u""},
+    {"U+061B semicolon after U+0610-U+061A", u"\u061B", u"\u061B", u"\u061B"},
+    {"U+064A yeh before U+064B-U+065F", u"\u064A", u"\u064A", u"\u064A"},
+    {"U+064B first of U+064B-U+065F", u"\u064B", u"", u""},
+    {"U+065F last of U+064B-U+065F", u"\u065F", u"", u""},
+    {"U+0660 digit zero after U+064B-U+065F", u"\u0660", u"\u0660", u"\u0660"},
+    {"U+06D5 ae before U+06D6-U+06ED", u"\u06D5", u"\u06D5", u"\u06D5"},
+    {"U+06D6 first of U+06D6-U+06ED", u"\u06D6", u"", u""},
+    {"U+06ED last of U+06D6-U+06ED", u"\u06ED", u"", u""},
+    {"U+06EE dal with inverted v after U+06D6-U+06ED", u"\u06EE", u"\u06EE", u"\u06EE"},
+    {"U+08D3 first of U+08D3-U+08FF", u"\u08D3", u"", u""},
+    {"U+08F0 open fathatan", u"\u08F0", u"", u""},
+    {"U+08FF last of U+08D3-U+08FF", u"\u08FF", u"", u""},
+    {"U+0900 after U+08D3-U+08FF", u"\u0900", u"\u0900", u"\u0900"},
+    {"U+0627 alef stays", u"\u0627", u"\u0627", u"\u0627"},
+    {"U+0647 heh stays", u"\u0647", u"\u0647", u"\u0647"},
+    {"U+0621 hamza stays", u"\u0621", u"\u0621", u"\u0621"},
+};
+
+// Marks inside the runs the table gives the ends of, as the data has them.
+bool isMarkBetweenTheEnds(char16_t c)
+{
+    return (c > 0x0610 && c < 0x061A) || (c > 0x064B && c < 0x065F) || (c > 0x06D6 && c < 0x06ED)
+        || (c > 0x08D3 && c < 0x08FF);
+}
+
+// text folded by the table above, the longest entry first where two begin
+// at the same place, and without the marks between the ends it gives: as
+// the search must fold it.
+QString handFolded(QStringView text, DaggerAlef daggerAlef)
+{
+    QString folded;
+    for (qsizetype i = 0; i < text.size();) {
+        const HandFolded *found = nullptr;
+        qsizetype length = 0;
+        for (const HandFolded &entry : HandFoldedCharacters) {
+            const QStringView typed(entry.typed);
+            if (typed.size() > length && text.mid(i).startsWith(typed)) {
+                found = &entry;
+                length = typed.size();
+            }
+        }
+        if (found) {
+            folded += QStringView(daggerAlef == DaggerAlef::Dropped ? found->dropped : found->readAsAlef);
+            i += length;
+        } else if (isMarkBetweenTheEnds(text[i].unicode())) {
+            ++i;
+        } else {
+            folded += text[i++];
+        }
+    }
+    return folded;
+}
+
+} // namespace
+
 class TestArabicSearch : public QObject
 {
     Q_OBJECT
@@ -21,13 +106,17 @@ private slots:
     void folding_data();
     void folding();
     void indexHoldsEveryVerseFolded();
+    void indexHoldsVersesAsReadersTypeThem_data();
+    void indexHoldsVersesAsReadersTypeThem();
     void wholeBookCounts_data();
     void wholeBookCounts();
     void openTanweenTypedAnyWayFindsTheSame_data();
     void openTanweenTypedAnyWayFindsTheSame();
     void oneChapter();
     void marksAloneFindNothing();
+    void matcherFindsWhatAPlainScanFinds_data();
     void matcherFindsWhatAPlainScanFinds();
+    void randomPiecesFindWhatAPlainScanFinds();
     void uthmaniSpellings_data();
     void uthmaniSpellings();
     void matchedCharactersKeepTheirMarks_data();
@@ -81,6 +170,13 @@ void TestArabicSearch::folding_data()
     QTest::newRow("Latin untouched") << "Allah 1:1"
                                      << "Allah 1:1"
                                      << "Allah 1:1";
+    // Each character of the table between two letters that stay.
+    for (const HandFolded &entry : HandFoldedCharacters) {
+        const auto between = [](const char16_t *middle) {
+            return QChar(0x0628) + QString::fromUtf16(middle) + QChar(0x062A);
+        };
+        QTest::newRow(entry.name) << between(entry.typed) << between(entry.dropped) << between(entry.readAsAlef);
+    }
 }
 
 void TestArabicSearch::folding()
@@ -94,8 +190,8 @@ void TestArabicSearch::folding()
 
 void TestArabicSearch::indexHoldsEveryVerseFolded()
 {
-    // The data's own Arabic with its marks as printed, folded here, against
-    // the index the build wrote.
+    // The data's own Arabic with its marks as printed, folded here by the
+    // table written out above, against the index the build wrote.
     QFile file(QStringLiteral(QURAN_DATA_DIR "/dist/quran.json"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     std::size_t at = 0;
@@ -106,12 +202,49 @@ void TestArabicSearch::indexHoldsEveryVerseFolded()
             QCOMPARE(entry.chapter, chapter.toObject()["id"].toInt());
             QCOMPARE(entry.verse, verse.toObject()["id"].toInt());
             const QString text = asPrinted(verse.toObject()["text"].toString());
-            QCOMPARE(QString::fromStdString(entry.folded), foldedArabic(text));
-            QCOMPARE(QString::fromStdString(entry.foldedWithAlef), foldedArabic(text, DaggerAlef::ReadAsAlef));
+            QCOMPARE(QString::fromStdString(entry.folded), handFolded(text, DaggerAlef::Dropped));
+            QCOMPARE(QString::fromStdString(entry.foldedWithAlef), handFolded(text, DaggerAlef::ReadAsAlef));
         }
     }
     QCOMPARE(at, m_index.size());
     QCOMPARE(m_index.size(), std::size_t(6236));
+}
+
+void TestArabicSearch::indexHoldsVersesAsReadersTypeThem_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<QString>("folded");
+    QTest::addColumn<QString>("foldedWithAlef");
+    // Wasla, and a dagger alef in al-rahman.
+    QTest::newRow("1:1") << 1 << 1 << QString::fromUtf8("بسم الله الرحمن الرحيم")
+                         << QString::fromUtf8("بسم الله الرحمان الرحيم");
+    QTest::newRow("1:4") << 1 << 4 << QString::fromUtf8("ملك يوم الدين") << QString::fromUtf8("مالك يوم الدين");
+    // Alef maksura after an open fathatan, and the small high marks.
+    QTest::newRow("2:2") << 2 << 2 << QString::fromUtf8("ذلك الكتب لا ريب فيه هدي للمتقين")
+                         << QString::fromUtf8("ذالك الكتاب لا ريب فيه هدي للمتقين");
+    // Waw with hamza, and ta marbuta after a dagger alef.
+    QTest::newRow("2:3") << 2 << 3 << QString::fromUtf8("الذين يومنون بالغيب ويقيمون الصلوه ومما رزقنهم ينفقون")
+                         << QString::fromUtf8("الذين يومنون بالغيب ويقيمون الصلواه ومما رزقناهم ينفقون");
+    // Alef with hamza below, and the dagger alef carrying a hamza.
+    QTest::newRow("2:72") << 2 << 72 << QString::fromUtf8("واذ قتلتم نفسا فادرءتم فيها والله مخرج ما كنتم تكتمون")
+                          << QString::fromUtf8("واذ قتلتم نفسا فادارءتم فيها والله مخرج ما كنتم تكتمون");
+    // Alef with hamza above.
+    QTest::newRow("112:1") << 112 << 1 << QString::fromUtf8("قل هو الله احد") << QString::fromUtf8("قل هو الله احد");
+}
+
+void TestArabicSearch::indexHoldsVersesAsReadersTypeThem()
+{
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(QString, folded);
+    QFETCH(QString, foldedWithAlef);
+    const auto entry = std::find_if(m_index.begin(), m_index.end(), [&](const ArabicIndexEntry &candidate) {
+        return candidate.chapter == chapter && candidate.verse == verse;
+    });
+    QVERIFY(entry != m_index.end());
+    QCOMPARE(QString::fromStdString(entry->folded), folded);
+    QCOMPARE(QString::fromStdString(entry->foldedWithAlef), foldedWithAlef);
 }
 
 void TestArabicSearch::wholeBookCounts_data()
@@ -194,36 +327,99 @@ void TestArabicSearch::marksAloneFindNothing()
     QVERIFY(!holdsArabicLetters(QStringLiteral("the Book")));
 }
 
+namespace {
+
+// The verses whose folded copies hold one of texts, found by a plain scan.
+std::vector<std::pair<int, int>> scannedVerses(const std::vector<ArabicIndexEntry> &index, const QStringList &texts)
+{
+    std::vector<std::pair<int, int>> verses;
+    for (const ArabicIndexEntry &entry : index) {
+        const QString folded = QString::fromStdString(entry.folded);
+        const QString foldedWithAlef = QString::fromStdString(entry.foldedWithAlef);
+        if (std::any_of(texts.begin(), texts.end(),
+                        [&](const QString &text) { return folded.contains(text) || foldedWithAlef.contains(text); }))
+            verses.emplace_back(entry.chapter, entry.verse);
+    }
+    return verses;
+}
+
+std::vector<std::pair<int, int>> hitVerses(const std::vector<ArabicIndexEntry> &index, const QString &typed)
+{
+    std::vector<std::pair<int, int>> verses;
+    for (const ArabicIndexEntry *hit : arabicHits(index, typed))
+        verses.emplace_back(hit->chapter, hit->verse);
+    return verses;
+}
+
+} // namespace
+
+void TestArabicSearch::matcherFindsWhatAPlainScanFinds_data()
+{
+    QTest::addColumn<QString>("typed");
+    // What the folded copies are scanned for: the text folded, and folded
+    // in its Uthmani spelling where that differs.
+    QTest::addColumn<QStringList>("wanted");
+    QTest::addColumn<QString>("among");
+    QTest::newRow("plain word") << QString::fromUtf8("الرحمن") << QStringList{QString::fromUtf8("الرحمن")} << "1:1";
+    QTest::newRow("with its marks") << QString::fromUtf8("ٱلرَّحِيمِ") << QStringList{QString::fromUtf8("الرحيم")} << "1:1";
+    QTest::newRow("blanks around") << QString::fromUtf8("  الله ") << QStringList{QString::fromUtf8("الله")} << "1:1";
+    QTest::newRow("alef madda") << QString::fromUtf8("القرآن")
+                                << QStringList{QString::fromUtf8("القران"), QString::fromUtf8("القرءان")} << "2:185";
+    QTest::newRow("alef and ta marbuta") << QString::fromUtf8("الصلاة")
+                                         << QStringList{QString::fromUtf8("الصلاه"), QString::fromUtf8("الصلوه")}
+                                         << "2:3";
+    QTest::newRow("alef and ta marbuta with marks")
+        << QString::fromUtf8("الزَّكَاةَ") << QStringList{QString::fromUtf8("الزكاه"), QString::fromUtf8("الزكوه")}
+        << "2:43";
+    QTest::newRow("vocative") << QString::fromUtf8("يا قوم")
+                              << QStringList{QString::fromUtf8("يا قوم"), QString::fromUtf8("ياقوم")} << "2:54";
+    QTest::newRow("vocative and alef madda")
+        << QString::fromUtf8("يا أيها الذين آمنوا")
+        << QStringList{QString::fromUtf8("يا ايها الذين امنوا"), QString::fromUtf8("ياايها الذين ءامنوا")} << "2:104";
+    QTest::newRow("ya ending a word") << QString::fromUtf8(
+        "الدنيا والآخرة") << QStringList{QString::fromUtf8("الدنيا والاخره"), QString::fromUtf8("الدنيا والءاخره")}
+                                      << "2:217";
+}
+
 void TestArabicSearch::matcherFindsWhatAPlainScanFinds()
 {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, wanted);
+    QFETCH(QString, among);
+    QStringList keys;
+    for (const std::string &key : arabicSearchKeys(typed))
+        keys << QString::fromStdString(key);
+    QCOMPARE(keys, wanted);
+    const std::vector<std::pair<int, int>> expected = scannedVerses(m_index, wanted);
+    const QStringList verse = among.split(u':');
+    QVERIFY(std::find(expected.begin(), expected.end(), std::pair(verse[0].toInt(), verse[1].toInt()))
+            != expected.end());
+    QCOMPARE(hitVerses(m_index, typed), expected);
+}
+
+void TestArabicSearch::randomPiecesFindWhatAPlainScanFinds()
+{
     // Pieces of folded verses, some a letter changed, against a plain scan
-    // of the folded copies.
+    // of the folded copies. A piece is folded already and has none of the
+    // words the Uthmani text spells otherwise, so that it is what is
+    // scanned for; the letters put in are ones the folding keeps.
+    const QString keptLetters = QString::fromUtf8("بتثجحخدذرزسشصضطظعغفقكلمنهوي");
+    const QString vocative = QString::fromUtf8("يا ");
     QRandomGenerator random(2026);
+    int pieces = 0;
     for (int round = 0; round < 300; ++round) {
         const ArabicIndexEntry &source = m_index[random.bounded(int(m_index.size()))];
         QString piece = QString::fromStdString(source.folded);
         const int length = 1 + random.bounded(std::min<int>(12, int(piece.size())));
         piece = piece.mid(random.bounded(int(piece.size()) - length + 1), length);
         if (round % 3 == 0)
-            piece[random.bounded(int(piece.size()))] = QChar(0x0628 + random.bounded(20));
-        if (piece.trimmed().isEmpty())
+            piece[random.bounded(int(piece.size()))] = keptLetters[random.bounded(int(keptLetters.size()))];
+        if (piece.trimmed().isEmpty() || piece.contains(vocative))
             continue;
-        // The piece as typed, and as the Uthmani text would spell it.
-        const QStringList wanted{piece.trimmed(), foldedArabic(uthmaniSpelling(piece)).trimmed()};
-        std::vector<std::pair<int, int>> expected;
-        for (const ArabicIndexEntry &entry : m_index) {
-            const QString folded = QString::fromStdString(entry.folded);
-            const QString foldedWithAlef = QString::fromStdString(entry.foldedWithAlef);
-            if (std::any_of(wanted.begin(), wanted.end(), [&](const QString &text) {
-                    return folded.contains(text) || foldedWithAlef.contains(text);
-                }))
-                expected.emplace_back(entry.chapter, entry.verse);
-        }
-        std::vector<std::pair<int, int>> found;
-        for (const ArabicIndexEntry *hit : arabicHits(m_index, piece))
-            found.emplace_back(hit->chapter, hit->verse);
-        QVERIFY2(found == expected, qPrintable(piece));
+        ++pieces;
+        QVERIFY2(hitVerses(m_index, piece) == scannedVerses(m_index, {piece.trimmed()}), qPrintable(piece));
     }
+    QVERIFY(pieces > 200);
 }
 
 void TestArabicSearch::uthmaniSpellings_data()
