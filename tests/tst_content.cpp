@@ -608,6 +608,43 @@ private slots:
                  textFaultKindName(TextFaultKind(kind)));
     }
 
+    // A translation's search folds each letter to its case-free form in
+    // its place, letters beyond the first plane too.
+    void foldedForSearch_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("French capitals") << "fr" << QString::fromUtf8("MISÉRICORDIEUX")
+                                         << QString::fromUtf8("miséricordieux");
+        QTest::newRow("Russian capitals")
+            << "ru" << QString::fromUtf8("МИЛОСТИВОГО") << QString::fromUtf8("милостивого");
+        QTest::newRow("Turkish dotless capital") << "tr"
+                                                 << "ALLAH'IN" << QString::fromUtf8("allah'ın");
+        QTest::newRow("Turkish dotted capital") << "tr" << QString::fromUtf8("İNSAN") << "insan";
+        QTest::newRow("I outside Turkish") << "sv"
+                                           << "ISLAM"
+                                           << "islam";
+        QTest::newRow("sharp s stays one letter") << "sv" << QString::fromUtf8("STRAßE") << QString::fromUtf8("straße");
+        QTest::newRow("Deseret capital") << "fr" << QString::fromUtf16(u"\U00010400x")
+                                         << QString::fromUtf16(u"\U00010428x");
+        QTest::newRow("Adlam capital") << "id" << QString::fromUtf16(u"\U0001E900")
+                                       << QString::fromUtf16(u"\U0001E922");
+        QTest::newRow("lone surrogate kept") << "fr"
+                                             << QString::fromUtf16(u"\xD801"
+                                                                   u"A")
+                                             << QString::fromUtf16(u"\xD801"
+                                                                   u"a");
+    }
+
+    void foldedForSearch()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(::foldedForSearch(text, languageOfCode(code)), folded);
+    }
+
     // What the program serves of every translation, English and the
     // transliteration included, holds none of those faults: a new version
     // of the data with a new one fails here.
