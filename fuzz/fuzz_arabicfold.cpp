@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<bool> matched = arabicMatchedCharacters(verse, typed);
     if (matched.size() != std::size_t(verse.size()))
         fail("matched characters are not the verse's", typed, verse);
-    if (std::find(matched.begin(), matched.end(), true) != matched.end() != held)
+    const bool marked = std::find(matched.begin(), matched.end(), true) != matched.end();
+    if (marked != held)
         fail("the viewer marks otherwise than the index finds", typed, verse);
     return 0;
 }
