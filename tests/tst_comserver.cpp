@@ -39,6 +39,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizerRuns = true;
+#else
+constexpr bool AddressSanitizerRuns = false;
+#endif
+
 namespace {
 
 const QString ProgramBusName = QStringLiteral("velmora.DocHostUIHandler");
@@ -815,6 +821,9 @@ private slots:
         ComServer().SetStartMode(smStandalone);
         QVERIFY(ComServer().Initialize());
         const QString busName = ComBus::busNameOf(docHostUIHandlerFactory().ProgID());
+        // The next test starts from no class objects and no objects, also
+        // when a check here fails.
+        const auto revoke = qScopeGuard([] { ComServer().RevokeClassObjects(); });
         // Measured with what earlier tests freed handed back, so that the
         // objects' memory shows.
         ::malloc_trim(0);
@@ -849,8 +858,13 @@ private slots:
               "after the client left",
               ComBus::MaxObjectsPerClient, creating.elapsed(), memoryBefore, memoryHolding, memoryAfter);
         QVERIFY(memoryBefore > 0 && memoryHolding > memoryBefore);
-        QVERIFY2(memoryAfter < memoryBefore + (memoryHolding - memoryBefore) / 2,
-                 qPrintable(QString::number(memoryAfter)));
+        // AddressSanitizer's allocator holds freed memory in quarantine and
+        // hands nothing back on a trim: there the check would fail whatever
+        // the program does.
+        if (!AddressSanitizerRuns) {
+            QVERIFY2(memoryAfter < memoryBefore + (memoryHolding - memoryBefore) / 2,
+                     qPrintable(QString::number(memoryAfter)));
+        }
         ComServer().RevokeClassObjects();
         QTRY_VERIFY(!busNameOwned(busName));
     }
