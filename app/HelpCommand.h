@@ -23,8 +23,3 @@ HelpOutcome helpFileFailed(const QString &reason);
 
 // What is told when the guide itself cannot be shown.
 QString guideFailedMessage(const QString &reason);
-
-// How long the status bar says that Help.chm is still being opened, for a
-// click while the opener an earlier one started has not ended: Help starts
-// one opener at a time.
-constexpr int HelpStatusMilliseconds = 3000;

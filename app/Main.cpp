@@ -409,7 +409,7 @@ void TMainForm::HelpBtnClick(QObject *)
     // started for the file is closed, and each click meanwhile would start
     // another. Until the one started has ended, a click only says so.
     if (m_helpOpening) {
-        StatusBar1->showMessage(tr("The desktop is still opening Help.chm."), HelpStatusMilliseconds);
+        StatusBar1->showMessage(tr("The desktop is still opening Help.chm."), StatusMessageMilliseconds);
         return;
     }
     const QPointer<TMainForm> window(this);

@@ -105,6 +105,10 @@ private:
     bool m_helpOpening = false;
 };
 
+// How long a passing word in the status bar stays (a text size step, a
+// Help click while Help.chm is still being opened).
+constexpr int StatusMessageMilliseconds = 3000;
+
 // The show command that asks for a normal window.
 constexpr int SW_SHOWNORMAL = 1;
 

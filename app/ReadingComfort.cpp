@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int StatusMilliseconds = 3000;
 // The toolbar captions' olive does not read on the night ground; this one
 // does, at the same hue.
 const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
@@ -124,7 +123,7 @@ void ReadingComfort::stepTextSize(int direction)
 
 void ReadingComfort::setTextSize(int percent)
 {
-    m_window.StatusBar1->showMessage(QStringLiteral("Text size %1 %").arg(percent), StatusMilliseconds);
+    m_window.StatusBar1->showMessage(QStringLiteral("Text size %1 %").arg(percent), StatusMessageMilliseconds);
     if (percent == m_settings.textSize)
         return;
     m_settings.textSize = percent;

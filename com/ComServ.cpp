@@ -5,10 +5,8 @@
 #include "ComObj.h"
 #include "Cp1252.h"
 #include "Registry.h"
-#include "RegularFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -61,18 +59,6 @@ private:
     };
     std::vector<File> m_files;
 };
-
-// The registry file as load() reads it, to put back.
-std::optional<QByteArray> registryBytes(const QString &fileName)
-{
-    try {
-        return readRegularFile(fileName, TRegistryFile::LargestFile);
-    } catch (const EFileReadError &failure) {
-        throw std::runtime_error(
-            Cp1252::fromUnicodeLossy(QStringLiteral("Cannot read the registry file %1: %2")
-                                         .arg(QDir::toNativeSeparators(fileName), failure.reason())));
-    }
-}
 
 } // namespace
 
@@ -257,7 +243,7 @@ void TComServer::UpdateRegistry(bool Register)
             }
             registry.save(lockWait);
         } else {
-            before.remember(registry.fileName(), registryBytes(registry.fileName()));
+            before.remember(registry.fileName(), readRegistryFileBytes(registry.fileName()));
             registry.save(lockWait);
             for (const TComObjectFactory *factory : busClasses)
                 ComBus::removeServiceFile(*factory);

@@ -171,21 +171,20 @@ void TRegistryFile::load()
 
 namespace {
 
-// The registry's bytes; nothing when there is no file.
-std::optional<QByteArray> readRegistryBytes(const QString &path)
+} // namespace
+
+std::optional<QByteArray> readRegistryFileBytes(const QString &fileName)
 {
     try {
-        return readRegularFile(path, TRegistryFile::LargestFile);
+        return readRegularFile(fileName, TRegistryFile::LargestFile);
     } catch (const EFileReadError &failure) {
-        fail(fileMessage(QStringLiteral("Cannot read the registry file %1: %2"), path, failure.reason()));
+        fail(fileMessage(QStringLiteral("Cannot read the registry file %1: %2"), fileName, failure.reason()));
     }
 }
 
-} // namespace
-
 void TRegistryFile::read()
 {
-    std::optional<QByteArray> file = readRegistryBytes(m_fileName);
+    std::optional<QByteArray> file = readRegistryFileBytes(m_fileName);
     if (!file) {
         m_head = QStringList{QString()};
         m_sections.clear();

@@ -28,6 +28,7 @@
 // written beside it before it lets go of the lock. Readers need no lock: the
 // file is always whole.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -140,6 +141,10 @@ private:
     std::vector<Section> m_sections; // in the order they are written
     std::vector<Change> m_changes; // since the last load() or save(), in their order
 };
+
+// The bytes of the registry file as load() reads them, guarded as load()
+// says; nothing when there is no file. Throws ERegistryError.
+std::optional<QByteArray> readRegistryFileBytes(const QString &fileName);
 
 // The user's data folder: $XDG_DATA_HOME, where an unset, empty or relative
 // value means "$HOME/.local/share", as the XDG base directory rule has it.

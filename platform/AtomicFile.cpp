@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -147,6 +148,14 @@ void takeOverOwnership(int fd, const struct stat &old)
         throw EFileWriteError(systemError(errno));
 }
 
+// Root replacing or moving a user's file would take it from the user (or
+// give the user a file whose bytes root chose): it is left as it is.
+void refuseOtherUsersFile(const struct stat &status, uid_t writer)
+{
+    if (writer == 0 && status.st_uid != writer)
+        throw EFileWriteError(QStringLiteral("it belongs to another user; it is left as it is"));
+}
+
 // The file a write replaces: the path itself, or the regular file of the
 // writer's that a link there points to (a dotfile manager keeps the file
 // elsewhere and links it in). A link to nothing, or to anything else, is
@@ -227,8 +236,8 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes, uid_t
     // somebody's, and no file of the program's is put in its place.
     if (replacing && !S_ISREG(old.st_mode))
         throw EFileWriteError(QStringLiteral("it is not a regular file; it is left as it is"));
-    if (replacing && writer == 0 && old.st_uid != writer)
-        throw EFileWriteError(QStringLiteral("it belongs to another user; it is left as it is"));
+    if (replacing)
+        refuseOtherUsersFile(old, writer);
     if (replacing && ::access(targetPath.constData(), W_OK) != 0)
         throw EFileWriteError(QStringLiteral("it is not writable"));
 
@@ -254,4 +263,31 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes, uid_t
     }
     // The lock goes with the descriptor, once the file has its final name.
     syncFolder(folder);
+}
+
+QString moveFileAside(const QString &fileName, const QString &suffix, uid_t writer)
+{
+    const QByteArray from = QFile::encodeName(fileName);
+    struct stat status {
+    };
+    if (::lstat(from.constData(), &status) != 0)
+        throw EFileWriteError(systemError(errno));
+    refuseOtherUsersFile(status, writer);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString name = fileName + suffix + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt));
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        // A file system without the no-replace rename: a link made to a new
+        // name never takes one in use either.
+        if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return name;
+        }
+        if (errno != EEXIST)
+            throw EFileWriteError(QStringLiteral("it cannot be moved aside: %1").arg(systemError(errno)));
+    }
+    throw EFileWriteError(QStringLiteral("there is no free name to move it aside to"));
 }

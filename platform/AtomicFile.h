@@ -50,6 +50,13 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes, uid_t
 // root (writer 0) would make it in another user's folder.
 void createWritersFolder(const QString &folder, uid_t writer = geteuid());
 
+// Moves the file at fileName to the first of "<fileName><suffix>",
+// "<fileName><suffix>-2", ... that nothing stands at, never over another
+// file, and returns that name. Throws EFileWriteError when it cannot, and,
+// as writeFileAtomically does, when root (writer 0) would move another
+// user's file.
+QString moveFileAside(const QString &fileName, const QString &suffix, uid_t writer = geteuid());
+
 // Removes the temporary files of fileName that a writer killed before its
 // rename left behind (those nobody holds locked), without writing the file.
 void removeAbandonedTemporaryFiles(const QString &fileName);

@@ -12,13 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <iterator>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -61,44 +55,6 @@ std::optional<QString> valueOf(const ReadingSettings &settings, ReadingSetting s
     if (settings.arabicFace == defaultArabicFace())
         return std::nullopt;
     return settings.arabicFace;
-}
-
-// A free name beside fileName for a file that could not be read, which
-// takes nothing else's place.
-QString keptAsideName(const QString &fileName, int attempt)
-{
-    return fileName
-        + (attempt == 0 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(attempt + 1));
-}
-
-// Moves a settings file nothing of which can be read out of the way, under
-// a name nothing stands at: it may be the reader's, damaged, and is kept
-// for them to look at.
-QString keepAside(const QString &fileName)
-{
-    const QByteArray from = QFile::encodeName(fileName);
-    struct stat status {
-    };
-    if (::lstat(from.constData(), &status) == 0 && geteuid() == 0 && status.st_uid != 0)
-        throw EFileWriteError(QStringLiteral("it belongs to another user; it is left as it is"));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = keptAsideName(fileName, attempt);
-        const QByteArray to = QFile::encodeName(name);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-            return name;
-        if (errno == EEXIST)
-            continue;
-        // A file system without the no-replace rename: a new name made by a
-        // link is never one in use either.
-        if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            return name;
-        }
-        if (errno != EEXIST)
-            throw EFileWriteError(QStringLiteral("it cannot be read and cannot be kept aside: %1")
-                                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    throw EFileWriteError(QStringLiteral("it cannot be read, and there is no free name to keep it aside under"));
 }
 
 // Problems named once, by the first of them, shortened: the line is for a
@@ -227,7 +183,8 @@ std::optional<QString> ReadingSettingsFile::write(const ReadingSettings &setting
         throw EFileWriteError(QStringLiteral("it links to a file that is no settings file; it is left as it is"));
     std::optional<QString> keptAside;
     if (bytes && text.isUnreadable()) {
-        keptAside = keepAside(m_fileName);
+        // It may be the reader's, damaged: kept for them to look at.
+        keptAside = moveFileAside(m_fileName, QStringLiteral(".unreadable"));
         text = SettingsText();
     }
     for (const ReadingSetting setting : changed)
