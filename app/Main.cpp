@@ -10,6 +10,7 @@
 #include "HelpCommand.h"
 #include "InformationDialog.h"
 #include "IntegerValue.h"
+#include "PageStyle.h"
 #include "ReadersGuide.h"
 #include "SearchDialog.h"
 #include "Shell.h"
@@ -23,6 +24,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QMessageBox>
 #include <QTimer>
@@ -204,7 +207,8 @@ void TMainForm::ListView1Change(QObject *)
         return;
     try {
         // A chapter's page in the translation chosen; the home page is one.
-        const QString suffix = caption == u"0" ? QString() : translationSuffix(currentTranslation()).toLower();
+        const TranslationLanguage &translation = m_choices ? m_choices->translation() : englishTranslation();
+        const QString suffix = caption == u"0" ? QString() : translationSuffix(translation).toLower();
         WebBrowser_V11->Navigate(QString::fromUtf16(PageAddressPrefix) + caption + suffix);
     } catch (const std::exception &) {
         const auto answer = QMessageBox::information(
@@ -315,7 +319,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ChapterTopPanel && event->type() == QEvent::Resize)
         ChapterTopPanelResize(ChapterTopPanel);
-    if (takeSideButton(watched, event))
+    if (takeSideButton(watched, event) || takeTextSizeWheel(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -341,6 +345,108 @@ bool TMainForm::takeSideButton(QObject *watched, QEvent *event)
             ForwardBtnClick(ForwardBtn);
     }
     return true;
+}
+
+// --- The reader's choices ---------------------------------------------------
+
+void TMainForm::useReaderChoices(ReaderChoices &choices)
+{
+    m_choices = &choices;
+    choices.addItemsTo(*MainView, *MainOption);
+    if (SearchDlg)
+        SearchDlg->useTranslation(choices.translation());
+    setPageTextSize(WebBrowser_V11->page(), choices.settings().textSize);
+    showArabicFace(choices.settings().arabicFace);
+    showNightView(choices.isNight());
+    connect(&choices, &ReaderChoices::textSizeAsked, this, &TMainForm::showTextSize);
+    connect(&choices, &ReaderChoices::textSizeChanged, this, [this](int percent) {
+        setPageTextSize(WebBrowser_V11->page(), percent);
+        passAppearanceOn(m_choices->appearance());
+    });
+    connect(&choices, &ReaderChoices::nightViewShown, this, &TMainForm::showNightView);
+    connect(&choices, &ReaderChoices::translationChanged, this, &TMainForm::showTranslation);
+    connect(&choices, &ReaderChoices::arabicFaceChanged, this, &TMainForm::showArabicFace);
+    choices.askDesktop();
+}
+
+bool TMainForm::takeTextSizeWheel(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel || !m_choices)
+        return false;
+    // The wheel reaches the page view's inner widget first.
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget
+        || (widget != WebBrowser_V11 && !WebBrowser_V11->isAncestorOf(widget)))
+        return false;
+    m_choices->turnTextSizeWheel(wheel->angleDelta().y());
+    return true;
+}
+
+void TMainForm::showTextSize(int percent)
+{
+    StatusBar1->showMessage(tr("Text size %1 %").arg(percent), StatusMessageMilliseconds);
+}
+
+void TMainForm::showNightView(bool night)
+{
+    // The toolbar captions' olive does not read on the night ground; this
+    // one does, at the same hue.
+    static const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
+    showApplicationNight(night);
+    passAppearanceOn(m_choices ? m_choices->appearance() : ReadingAppearance());
+    setPageNightView(WebBrowser_V11->page(), night);
+    // The controls whose colours the window sets itself.
+    for (TExplorerButton *button : findChildren<TExplorerButton *>()) {
+        if (!m_dayCaptionColours.contains(button))
+            m_dayCaptionColours.insert(button, button->captionColor());
+        button->setCaptionColor(night ? NightCaptionColour : m_dayCaptionColours.value(button));
+    }
+    // The index's selection, set apart from the palette, follows it.
+    ListView1->keepSelectionColours(QApplication::palette());
+    // Every other colour a layout set on its text, in the window and the
+    // dialogs it owns.
+    adaptWidgetTextColours(*this, night, {&TExplorerButton::staticMetaObject});
+}
+
+void TMainForm::passAppearanceOn(const ReadingAppearance &appearance)
+{
+    if (InformationDlg)
+        InformationDlg->useReadingAppearance(appearance);
+    if (SearchDlg)
+        SearchDlg->useReadingAppearance(appearance);
+}
+
+void TMainForm::showTranslation(const TranslationLanguage &language)
+{
+    if (SearchDlg)
+        SearchDlg->useTranslation(language);
+    showChapterAgainAtSameVerse();
+}
+
+void TMainForm::showArabicFace(const QString &family)
+{
+    setPageArabicFace(WebBrowser_V11->page(), family);
+    if (SearchDlg)
+        SearchDlg->useArabicFace(family);
+}
+
+void TMainForm::showChapterAgainAtSameVerse()
+{
+    // The verse at the top of the view now, found in the page as shown.
+    findPageTopVerse(WebBrowser_V11->page(), [window = QPointer<TMainForm>(this)](const QString &marker) {
+        if (!window)
+            return;
+        if (!marker.isEmpty()) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection =
+                connect(window->WebBrowser_V11, &TWebBrowser::NavigateComplete2, window, [window, marker, connection] {
+                    disconnect(*connection);
+                    showPageVerseAtTop(window->WebBrowser_V11->page(), marker);
+                });
+        }
+        window->ListView1Change(window->ListView1);
+    });
 }
 
 // --- Commands ----------------------------------------------------------------
@@ -432,7 +538,7 @@ void TMainForm::carryOutHelp(const HelpOutcome &outcome)
         QMessageBox::warning(this, QStringLiteral("Help"), outcome.message);
     if (!outcome.showGuide)
         return;
-    const QString failure = showReadersGuide(this);
+    const QString failure = showReadersGuide(this, m_choices ? m_choices->appearance() : ReadingAppearance());
     if (!failure.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Help"), guideFailedMessage(failure));
 }

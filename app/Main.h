@@ -7,10 +7,16 @@
 
 #include "HelpCommand.h"
 #include "IEDocHostUIHandler.h"
+#include "ReaderChoices.h"
+#include "ReadingAppearance.h"
 #include "Shell.h"
+#include "Translations.h"
 #include "ui_MainForm.h"
 
+#include <QColor>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -75,6 +81,17 @@ public:
     // the wait.
     void LocateVerse(const std::function<QString()> &marker, TExplorerButton *button);
 
+    // The reader's choices, which the window holds and follows: their items
+    // join the View and Options menus, Ctrl with the wheel over the page
+    // steps the text size, and the window shows them now and after every
+    // change, in the page view, the index, its controls and its dialogs.
+    void useReaderChoices(ReaderChoices &choices);
+    ReaderChoices *readerChoices() const { return m_choices; }
+
+    // Asks for the selected row's page again (in the translation chosen now),
+    // with the verse at the top of the view brought back to the top.
+    void showChapterAgainAtSameVerse();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,12 +114,23 @@ private:
     // Processes events, sleeping until each next one, until the page view's
     // page is complete. False when the window was closed meanwhile.
     bool waitForCompletePage();
+    // Ctrl with the wheel over the page view; true when the event is used up.
+    bool takeTextSizeWheel(QObject *watched, QEvent *event);
+    void showTextSize(int percent);
+    void showNightView(bool night);
+    void showTranslation(const TranslationLanguage &language);
+    void showArabicFace(const QString &family);
+    // Hands the appearance to the dialogs that show text to be read.
+    void passAppearanceOn(const ReadingAppearance &appearance);
 
     bool m_placed = false;
     bool m_formShowRaised = false;
     bool m_closed = false;
     // The desktop's opener that Help started has not ended yet.
     bool m_helpOpening = false;
+    QPointer<ReaderChoices> m_choices;
+    // The tool bar captions' colours in the day view.
+    QHash<TExplorerButton *, QColor> m_dayCaptionColours;
 };
 
 // How long a passing word in the status bar stays (a text size step, a

@@ -4,7 +4,7 @@
 #include "GotoChapterDialog.h"
 #include "InformationDialog.h"
 #include "Main.h"
-#include "ReadingComfort.h"
+#include "ReaderChoices.h"
 #include "SearchDialog.h"
 #include "ViewVerseDialog.h"
 
@@ -16,6 +16,7 @@ void createWindows()
     AboutDlg = new TAboutDlg(MainForm);
     ViewVerseDlg = new TViewVerseDlg(MainForm);
     GotoChapterDlg = new TGotoChapterDlg(MainForm);
-    // The reader's text size and night view, for every window above.
-    new ReadingComfort(*MainForm);
+    // The reader's choices, held by the main window, which shows them in
+    // every window above.
+    MainForm->useReaderChoices(*new ReaderChoices(ReadingSettingsFile(), MainForm));
 }

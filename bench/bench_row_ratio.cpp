@@ -18,7 +18,7 @@
 
 #include "MainWindowRun.h"
 #include "PageStyle.h"
-#include "ReadingComfort.h"
+#include "ReaderChoices.h"
 
 #include <QTemporaryDir>
 
@@ -100,11 +100,11 @@ int main(int argc, char *argv[])
         QStringLiteral("res://Velmora.exe/s2") + (translation.isEmpty() ? QString() : u'_' + translation);
     showMainWindowAtHome();
     if (!translation.isEmpty()) {
-        MainForm->findChild<ReadingComfort *>()->setTranslation(translation);
+        MainForm->readerChoices()->setTranslation(translation);
         std::printf("chapter 2 in the translation %s\n", qPrintable(translation));
     }
     if (night150) {
-        auto *comfort = MainForm->findChild<ReadingComfort *>();
+        auto *comfort = MainForm->readerChoices();
         comfort->setNightView(true);
         comfort->setTextSize(150);
         QTest::qWait(500);

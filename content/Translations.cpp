@@ -1,25 +1,5 @@
 #include "Translations.h"
 
-namespace {
-
-TranslationLanguage &current()
-{
-    static TranslationLanguage language = englishTranslation();
-    return language;
-}
-
-} // namespace
-
-const TranslationLanguage &currentTranslation()
-{
-    return current();
-}
-
-void setCurrentTranslation(const TranslationLanguage &language)
-{
-    current() = language;
-}
-
 QString foldedForSearch(QString text, const TranslationLanguage &language)
 {
     const bool turkish = QLatin1StringView(language.code) == QLatin1StringView("tr");

@@ -73,11 +73,6 @@ inline QString translationMenuName(const TranslationLanguage &language)
     return native == english ? native : QStringLiteral("%1 (%2)").arg(native, english);
 }
 
-// The translation the pages and the search show now: English until the
-// reader chooses another.
-const TranslationLanguage &currentTranslation();
-void setCurrentTranslation(const TranslationLanguage &language);
-
 // The verse index of a translation, as the search reads it.
 inline QString verseIndexName(const TranslationLanguage &language)
 {

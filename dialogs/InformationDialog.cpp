@@ -30,7 +30,7 @@ void TInformationDlg::LoadInformation(const QString &Name, const QString &Number
     const QByteArray introduction = ResourceStore::load(ResourceStore::RT_HTML, "i" + Cp1252::fromUnicodeLossy(Number));
     loadRichText(*RichEdit1->document(), std::string_view(introduction.constData(), std::size_t(introduction.size())));
     // Every introduction is read from its start.
-    adaptReadingDocument(*RichEdit1->document());
+    adaptReadingDocument(*RichEdit1->document(), m_appearance);
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 

@@ -6,6 +6,7 @@
 #include "ui_InformationDialog.h"
 
 #include "DialogForm.h"
+#include "ReadingAppearance.h"
 
 class TInformationDlg : public TDialogForm, public Ui::TInformationDlg
 {
@@ -22,6 +23,12 @@ public:
     void LoadInformation(const QString &Name, const QString &Number);
 
     void CloseBtnClick(QObject *Sender);
+
+    // Shows every introduction loaded from now on in appearance.
+    void useReadingAppearance(const ReadingAppearance &appearance) { m_appearance = appearance; }
+
+private:
+    ReadingAppearance m_appearance;
 };
 
 // The one instance, created at start-up and shown again on every use.

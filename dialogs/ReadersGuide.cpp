@@ -23,7 +23,7 @@ QString guideHtml()
 
 } // namespace
 
-ReadersGuide::ReadersGuide(QWidget *parent)
+ReadersGuide::ReadersGuide(const ReadingAppearance &appearance, QWidget *parent)
     : QDialog(parent)
     , m_text(new QTextBrowser(this))
 {
@@ -33,7 +33,7 @@ ReadersGuide::ReadersGuide(QWidget *parent)
     // Its few links lead nowhere outside the guide.
     m_text->setOpenLinks(false);
     m_text->setHtml(guideHtml());
-    adaptReadingDocument(*m_text->document());
+    adaptReadingDocument(*m_text->document(), appearance);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
@@ -45,13 +45,13 @@ ReadersGuide::ReadersGuide(QWidget *parent)
     resize(560, 600);
 }
 
-QString showReadersGuide(QWidget *parent)
+QString showReadersGuide(QWidget *parent, const ReadingAppearance &appearance)
 {
     if (!QFile::exists(GuidePath))
         return QStringLiteral("Velmora's guide is missing from the program");
     auto *guide = parent ? parent->findChild<ReadersGuide *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!guide)
-        guide = new ReadersGuide(parent);
+        guide = new ReadersGuide(appearance, parent);
     guide->show();
     guide->raise();
     guide->activateWindow();

@@ -483,7 +483,7 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
         document = translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
     }
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
-    adaptReadingDocument(*ViewVerseDlg->VerseEdit->document());
+    adaptReadingDocument(*ViewVerseDlg->VerseEdit->document(), m_appearance);
     ViewVerseDlg->setWindowTitle(withVisibleSoftHyphens(ResultListBox->item(index)->text()));
     ViewVerseDlg->exec();
 }

@@ -10,6 +10,7 @@
 #include "ArabicFaces.h"
 #include "ArabicSearch.h"
 #include "DialogForm.h"
+#include "ReadingAppearance.h"
 #include "Translations.h"
 #include "ZoSearch.h"
 
@@ -62,6 +63,9 @@ public:
     // Shows the verses' Arabic in the viewer, and Arabic typed into the
     // search text, in family (content/ArabicFaces.h).
     void useArabicFace(const QString &family);
+
+    // Shows the verse viewer's text in appearance from now on.
+    void useReadingAppearance(const ReadingAppearance &appearance) { m_appearance = appearance; }
 
     // Takes the chapter names, entry 0 for the whole book, into
     // ChapterNames and the chapter box, which then shows the whole book.
@@ -146,6 +150,7 @@ private:
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;
     QString m_arabicFace = defaultArabicFace();
+    ReadingAppearance m_appearance;
 };
 
 // The one instance, created at start-up and shown again on every use.

@@ -9,7 +9,7 @@
 #include "CustomDoc.h"
 #include "Main.h"
 #include "MainWindowProbe.h"
-#include "ReadingComfort.h"
+#include "ReaderChoices.h"
 #include "MessageBoxProbe.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
@@ -320,9 +320,9 @@ void TestMainForm::layoutAsStored()
     QVERIFY(MainForm->MainChapters->isChecked());
     // The stored layout's items take no key of their own (the text size
     // items, which the layout does not hold, take theirs).
-    const QList<QAction *> textSizeItems{MainForm->findChild<ReadingComfort *>()->largerTextItem(),
-                                         MainForm->findChild<ReadingComfort *>()->smallerTextItem(),
-                                         MainForm->findChild<ReadingComfort *>()->actualSizeItem()};
+    const QList<QAction *> textSizeItems{MainForm->readerChoices()->largerTextItem(),
+                                         MainForm->readerChoices()->smallerTextItem(),
+                                         MainForm->readerChoices()->actualSizeItem()};
     for (QAction *item : MainForm->findChildren<QAction *>()) {
         if (!textSizeItems.contains(item))
             QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));

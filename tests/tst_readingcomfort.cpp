@@ -6,7 +6,7 @@
 #include "MainWindowProbe.h"
 #include "PageEngine.h"
 #include "ReadingAppearance.h"
-#include "ReadingComfort.h"
+#include "ReaderChoices.h"
 #include "ReadingSettings.h"
 #include "SearchDialog.h"
 #include "Startup.h"
@@ -55,9 +55,9 @@ QColor cssColour(const QString &text)
                   match.captured(4).isEmpty() ? 255 : int(match.captured(4).toDouble() * 255));
 }
 
-ReadingComfort *comfort()
+ReaderChoices *comfort()
 {
-    return MainForm->findChild<ReadingComfort *>();
+    return MainForm->readerChoices();
 }
 
 QWebEnginePage *page()
@@ -201,7 +201,7 @@ void TestReadingComfort::savedSettingsShownAtStart()
     QCOMPARE(comfort()->settings().textSize, 125);
     QCOMPARE(page()->zoomFactor(), 1.25);
     QVERIFY(comfort()->nightViewItem()->isChecked());
-    QVERIFY(readingAppearance().night);
+    QVERIFY(comfort()->appearance().night);
     QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
                  QColor(0x1E, 0x1F, 0x22));
 }
@@ -427,7 +427,7 @@ void TestReadingComfort::nightViewDarkensTheWindows()
     // The verse viewer's text, made in the night view.
     QTextDocument verse;
     verse.setHtml("<span style=\"color:#000080\">In the name</span> <span style=\"color:#ff0000\">Allah</span>");
-    adaptReadingDocument(verse);
+    adaptReadingDocument(verse, comfort()->appearance());
     const QTextCharFormat plain = verse.begin().begin().fragment().charFormat();
     QVERIFY(contrastOf(plain.foreground().color(), nightPalette().color(QPalette::Base)) >= 4.5);
 
@@ -604,7 +604,8 @@ void TestReadingComfort::damagedOrUnwritableSettingsSayOneLine()
     ::dup2(captured.handle(), 2);
     {
         TMainForm window;
-        ReadingComfort started(window, ReadingSettingsFile(name));
+        ReaderChoices started{ReadingSettingsFile(name)};
+        window.useReaderChoices(started);
         // The program goes on with the defaults.
         QCOMPARE(started.settings().textSize, 100);
         started.stepTextSize(+1);
@@ -668,7 +669,8 @@ void TestReadingComfort::desktopPreferenceDecidesUntilReaderChooses()
     file.close();
     // A second window, as a new start would make it.
     TMainForm window;
-    auto *started = new ReadingComfort(window, ReadingSettingsFile(name));
+    auto *started = new ReaderChoices(ReadingSettingsFile(name), &window);
+    window.useReaderChoices(*started);
     QTest::qWait(0);
     QTRY_COMPARE_WITH_TIMEOUT(started->isNight(), night, 2000);
     // Nothing is saved for the desktop's choice: it decides again next time.
@@ -693,8 +695,10 @@ void TestReadingComfort::twoWindowsKeepEachOthersChoices()
     file.close();
     TMainForm firstWindow;
     TMainForm secondWindow;
-    ReadingComfort first(firstWindow, ReadingSettingsFile(name));
-    ReadingComfort second(secondWindow, ReadingSettingsFile(name));
+    ReaderChoices first{ReadingSettingsFile(name)};
+    firstWindow.useReaderChoices(first);
+    ReaderChoices second{ReadingSettingsFile(name)};
+    secondWindow.useReaderChoices(second);
 
     first.setNightView(true);
     second.setTextSize(150);

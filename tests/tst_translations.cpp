@@ -9,7 +9,7 @@
 #include "PageEngine.h"
 #include "PageFonts.h"
 #include "PrintedArabic.h"
-#include "ReadingComfort.h"
+#include "ReaderChoices.h"
 #include "ReadingSettings.h"
 #include "ResourceStore.h"
 #include "RichText.h"
@@ -58,9 +58,9 @@ QString htmlText(QString html)
     return html.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
 }
 
-ReadingComfort *comfort()
+ReaderChoices *comfort()
 {
-    return MainForm->findChild<ReadingComfort *>();
+    return MainForm->readerChoices();
 }
 
 QWebEnginePage *page()
@@ -301,7 +301,7 @@ void TestTranslations::choosingShowsTheChapterAgainAtItsVerse()
     QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
     QVERIFY(evaluateInPage(page(), "document.body.innerText").toString().contains(french[1][254].left(40)));
     QCOMPARE(ReadingSettingsFile().read().settings.translation, QString("fr"));
-    QCOMPARE(QString::fromLatin1(currentTranslation().code), QString("fr"));
+    QCOMPARE(QString::fromLatin1(MainForm->readerChoices()->translation().code), QString("fr"));
 
     // Another chapter comes in French too; English brings the stored page.
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(3));

@@ -8,23 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace {
-
-ReadingAppearance &current()
-{
-    static ReadingAppearance appearance;
-    return appearance;
-}
-
-// The palette to go back to from the night view.
-std::optional<QPalette> &dayPalette()
-{
-    static std::optional<QPalette> palette;
-    return palette;
-}
 
 double channelLuminance(double value)
 {
@@ -54,23 +40,19 @@ QColor nightTextColour(const QColor &colour)
 
 } // namespace
 
-const ReadingAppearance &readingAppearance()
+void showApplicationNight(bool night)
 {
-    return current();
-}
-
-void setReadingAppearance(const ReadingAppearance &appearance)
-{
-    const bool nightChanges = appearance.night != current().night;
-    current() = appearance;
-    if (!nightChanges || !qApp)
+    static const char *const DayPalette = "velmoraDayPalette";
+    static const char *const NightShown = "velmoraNightShown";
+    if (!qApp || night == qApp->property(NightShown).toBool())
         return;
-    if (appearance.night) {
-        if (!dayPalette())
-            dayPalette() = QApplication::palette();
+    qApp->setProperty(NightShown, night);
+    if (night) {
+        if (!qApp->property(DayPalette).isValid())
+            qApp->setProperty(DayPalette, QVariant::fromValue(QApplication::palette()));
         QApplication::setPalette(nightPalette());
-    } else if (dayPalette()) {
-        QApplication::setPalette(*dayPalette());
+    } else {
+        QApplication::setPalette(qApp->property(DayPalette).value<QPalette>());
     }
 }
 
@@ -154,9 +136,8 @@ void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaOb
     }
 }
 
-void adaptReadingDocument(QTextDocument &document)
+void adaptReadingDocument(QTextDocument &document, const ReadingAppearance &appearance)
 {
-    const ReadingAppearance &appearance = current();
     if (appearance.textSize == 100 && !appearance.night)
         return;
     const double scale = appearance.textSize / 100.0;

@@ -2,8 +2,8 @@
 
 // How the windows show what is read: the text size and the night view, the
 // same for the pages, the index, the dialogs' reading areas and the main
-// window's controls. The main window sets it; the windows that show text
-// follow it.
+// window's controls. The reader's choices (app/ReaderChoices) own it; the
+// main window hands it to whatever shows text.
 
 #include <QColor>
 #include <QList>
@@ -22,12 +22,11 @@ struct ReadingAppearance {
     bool operator==(const ReadingAppearance &) const = default;
 };
 
-const ReadingAppearance &readingAppearance();
-
-// Makes appearance the current one. Switching the night view changes the
-// application's palette: the night palette, or the palette the application
-// had before its first night.
-void setReadingAppearance(const ReadingAppearance &appearance);
+// Gives the application the night palette, or back the palette it had
+// before its first night. The palette is the application's, whichever window
+// asks: the day palette is kept with the application, as the layouts' own
+// colours are kept with their widgets (adaptWidgetTextColours).
+void showApplicationNight(bool night);
 
 // The windows' colours at night: a dark ground and light text, each pair at
 // a contrast of at least 4.5:1.
@@ -44,7 +43,7 @@ double contrastRatio(const QColor &first, const QColor &second);
 void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaObject *> &skipped = {});
 
 // A rich text a dialog shows to be read (an introduction, a verse), made to
-// suit the current appearance once it is loaded: its sizes scaled to the
-// text size, and at night its coloured text lightened to read on the dark
-// ground (a red hit stays red).
-void adaptReadingDocument(QTextDocument &document);
+// suit appearance once it is loaded: its sizes scaled to the text size, and
+// at night its coloured text lightened to read on the dark ground (a red hit
+// stays red).
+void adaptReadingDocument(QTextDocument &document, const ReadingAppearance &appearance);
