@@ -16,6 +16,7 @@
 #include "Shell.h"
 #include "Translations.h"
 #include "Trim.h"
+#include "VersePlace.h"
 #include "VerseMarker.h"
 #include "WindowPlacement.h"
 

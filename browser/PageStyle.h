@@ -34,7 +34,6 @@
 #include <QColor>
 #include <QString>
 
-#include <functional>
 
 class QWebEnginePage;
 
@@ -72,16 +71,6 @@ QString pageArabicFaceStyleSheet(const QString &family);
 // changes at once, keeping the verse at the top of the view at the top, and
 // every document after it starts that way.
 void setPageArabicFace(QWebEnginePage *page, const QString &family);
-
-// Gives answer the marker ("[2:255]") of the verse at the top of page's
-// view: the first verse the view shows more of than the room kept above a
-// verse brought to the top. Empty at the page's top and on a page of no
-// verses.
-void findPageTopVerse(QWebEnginePage *page, const std::function<void(const QString &)> &answer);
-
-// Brings the verse marked marker to the top of page's view, whole: its
-// row a little below the view's top, for the marks over its first line.
-void showPageVerseAtTop(QWebEnginePage *page, const QString &marker);
 
 // Shows page's documents at percent of their size (see
 // QWebEnginePage::setZoomFactor), keeping the verse at the top of the view
