@@ -34,7 +34,6 @@
 #include <QColor>
 #include <QString>
 
-
 class QWebEnginePage;
 
 // The style sheet the page view adds.
