@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -162,6 +163,7 @@ private slots:
     void desktopPreferenceDecidesUntilReaderChooses_data();
     void desktopPreferenceDecidesUntilReaderChooses();
     void twoWindowsKeepEachOthersChoices();
+    void choicesTellOnlyWhatChanged();
 
 private:
     QTemporaryDir m_config;
@@ -712,6 +714,53 @@ void TestReadingComfort::twoWindowsKeepEachOthersChoices()
     QCOMPARE(saved.settings.textSize, 175);
     QCOMPARE(saved.problems, QStringList{QStringLiteral("Other/Kept is no setting of this program")});
     comfort()->setNightView(false);
+}
+
+// The owner of the choices tells its observers of a change, and only of a
+// change: a text size asked for again would have the page keep a place for
+// a zoom that never comes. Two owners share nothing but the file.
+void TestReadingComfort::choicesTellOnlyWhatChanged()
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("velmora.conf"));
+    ReaderChoices choices{ReadingSettingsFile(name)};
+    ReaderChoices other{ReadingSettingsFile(folder.filePath(QStringLiteral("other.conf")))};
+    QSignalSpy asked(&choices, &ReaderChoices::textSizeAsked);
+    QSignalSpy sized(&choices, &ReaderChoices::textSizeChanged);
+    QSignalSpy night(&choices, &ReaderChoices::nightViewShown);
+    QSignalSpy translated(&choices, &ReaderChoices::translationChanged);
+    QSignalSpy faced(&choices, &ReaderChoices::arabicFaceChanged);
+
+    choices.setTextSize(DefaultTextSize);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(sized.size(), 0);
+    QVERIFY(!QFile::exists(name));
+    choices.stepTextSize(+1);
+    QCOMPARE(sized.size(), 1);
+    QCOMPARE(sized.at(0).at(0).toInt(), 110);
+    QCOMPARE(ReadingSettingsFile(name).read().settings.textSize, 110);
+
+    choices.setTranslation(QStringLiteral("xx"));
+    choices.setTranslation(QStringLiteral("en"));
+    QCOMPARE(translated.size(), 0);
+    choices.setTranslation(QStringLiteral("fr"));
+    choices.setTranslation(QStringLiteral("fr"));
+    QCOMPARE(translated.size(), 1);
+    QCOMPARE(QLatin1StringView(choices.translation().code), QLatin1StringView("fr"));
+    QVERIFY(choices.translationItems().at(3)->isChecked());
+
+    choices.setArabicFace(QStringLiteral("No Such Face"));
+    choices.setArabicFace(choices.settings().arabicFace);
+    QCOMPARE(faced.size(), 0);
+
+    choices.setNightView(true);
+    QCOMPARE(night.size(), 1);
+    QVERIFY(choices.appearance().night);
+    QCOMPARE(choices.appearance().textSize, 110);
+
+    // Nothing of the first owner's reached the second.
+    QCOMPARE(other.appearance(), ReadingAppearance());
+    QCOMPARE(QLatin1StringView(other.translation().code), QLatin1StringView("en"));
 }
 
 int main(int argc, char *argv[])
