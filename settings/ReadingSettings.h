@@ -21,6 +21,18 @@
 // Two running programs share the file: a change writes only the settings
 // that changed, into the file as it stands, under the folder's lock
 // (FolderLock.h), so that neither undoes the other's.
+//
+// The program reads and writes the file itself (SettingsText.h) rather than
+// through QSettings, which rewrites the whole file from what it parsed:
+// comments and lines it cannot parse are lost, the other lines are written
+// back in its own form, and what another running Velmora wrote since the
+// file was read is undone. Here every line but the values changed keeps its
+// bytes, a change is merged into the file as it stands under the lock, the
+// file is read only when it is a regular file of a sane size (RegularFile.h),
+// it is replaced whole and atomically (AtomicFile.h), and nothing is written
+// over what is not the program's settings file: a link to another file, a
+// file of another user, a file nothing of which can be read (that one is
+// moved aside first).
 
 #include "ArabicFaces.h"
 

@@ -7,6 +7,7 @@
 #include "DataLicence.h"
 #include "FocusName.h"
 #include "JpegImage.h"
+#include "TestMain.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -393,9 +394,7 @@ void TestAboutDialog::picturesLargerThanTheBoxAreRefused()
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    TestAboutDialog test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestAboutDialog>(argc, argv);
 }
 
 #include "tst_aboutdialog.moc"

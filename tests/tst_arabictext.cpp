@@ -11,6 +11,7 @@
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "SearchDialog.h"
+#include "TestMain.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
 #include "WebBrowser.h"
@@ -387,10 +388,7 @@ void TestArabicText::seatedWordIsOneWord()
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    QApplication application(argc, argv);
-    TestArabicText test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<QApplication, TestArabicText>(argc, argv, {.beforeApplication = preparePageEngine});
 }
 
 #include "tst_arabictext.moc"

@@ -13,6 +13,7 @@
 #include "PageEngine.h"
 #include "Registry.h"
 #include "Startup.h"
+#include "TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -1088,11 +1089,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestComServer test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestComServer>(
+        argc, argv, {.beforeApplication = preparePageEngine, .title = QStringLiteral("Velmora")});
 }
 
 #include "tst_comserver.moc"

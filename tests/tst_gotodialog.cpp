@@ -5,6 +5,7 @@
 #include "FocusName.h"
 #include "GotoChapterDialog.h"
 #include "MessageBoxProbe.h"
+#include "TestMain.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -549,10 +550,7 @@ void TestGotoChapterDialog::cancelAfterUseHandsBackNothing()
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestGotoChapterDialog test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestGotoChapterDialog>(argc, argv, {.title = QStringLiteral("Velmora")});
 }
 
 #include "tst_gotodialog.moc"

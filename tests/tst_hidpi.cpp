@@ -7,6 +7,7 @@
 #include "PageEngine.h"
 #include "PageProbe.h"
 #include "Startup.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QPainter>
@@ -271,12 +272,10 @@ void TestHighDensity::pagePicturesAreLargeDrawings()
 int main(int argc, char *argv[])
 {
     // As a desktop at 200 % asks of every Qt program.
-    qputenv("QT_SCALE_FACTOR", "2");
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestHighDensity test;
-    return QTest::qExec(&test, argc, argv);
+    const TestStart start{.environment = {{"QT_SCALE_FACTOR", "2"}},
+                          .beforeApplication = preparePageEngine,
+                          .title = QStringLiteral("Velmora")};
+    return runTests<TApplication, TestHighDensity>(argc, argv, start);
 }
 
 #include "tst_hidpi.moc"

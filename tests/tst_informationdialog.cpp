@@ -6,6 +6,7 @@
 #include "InformationDialog.h"
 #include "IntroductionText.h"
 #include "ResourceStore.h"
+#include "TestMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -220,9 +221,7 @@ void TestInformationDialog::missingIntroduction()
 
 int main(int argc, char *argv[])
 {
-    TApplication application(argc, argv);
-    TestInformationDialog test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestInformationDialog>(argc, argv);
 }
 
 #include "tst_informationdialog.moc"

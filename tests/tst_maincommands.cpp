@@ -10,6 +10,7 @@
 #include "PageEngine.h"
 #include "ReadersGuide.h"
 #include "Startup.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -668,11 +669,8 @@ void TestMainCommands::aboutLeavesMainWindowAsItWas()
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestMainCommands test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestMainCommands>(
+        argc, argv, {.beforeApplication = preparePageEngine, .title = QStringLiteral("Velmora")});
 }
 
 #include "tst_maincommands.moc"

@@ -16,6 +16,7 @@
 #include "ShowCommand.h"
 #include "SoftHyphenNames.h"
 #include "Startup.h"
+#include "TestMain.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -834,11 +835,8 @@ void TestMainForm::showCommandFromSwitches()
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestMainForm test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestMainForm>(
+        argc, argv, {.beforeApplication = preparePageEngine, .title = QStringLiteral("Velmora")});
 }
 
 #include "tst_mainform.moc"

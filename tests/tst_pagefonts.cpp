@@ -7,6 +7,7 @@
 #include "PageFonts.h"
 #include "PageProbe.h"
 #include "ResourceStore.h"
+#include "TestMain.h"
 #include "WebBrowser.h"
 
 #include <QApplication>
@@ -255,10 +256,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     // The page engine's own font configuration, as the program sets it.
-    preparePageEngine();
-    QApplication application(argc, argv);
-    TestPageFonts test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<QApplication, TestPageFonts>(argc, argv, {.beforeApplication = preparePageEngine});
 }
 
 #include "tst_pagefonts.moc"

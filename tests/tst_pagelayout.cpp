@@ -8,6 +8,7 @@
 #include "PageProbe.h"
 #include "PageStyle.h"
 #include "SoftHyphenNames.h"
+#include "TestMain.h"
 #include "WebBrowser.h"
 
 #include "Cp1252.h"
@@ -589,10 +590,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    QApplication application(argc, argv);
-    TestPageLayout test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<QApplication, TestPageLayout>(argc, argv, {.beforeApplication = preparePageEngine});
 }
 
 #include "tst_pagelayout.moc"

@@ -6,6 +6,7 @@
 #include "IEDocHostUIHandler.h"
 #include "PageEngine.h"
 #include "PageProbe.h"
+#include "TestMain.h"
 #include "WebBrowser.h"
 
 #include <QApplication>
@@ -524,10 +525,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    QApplication application(argc, argv);
-    TestPageView test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<QApplication, TestPageView>(argc, argv, {.beforeApplication = preparePageEngine});
 }
 
 #include "tst_pageview.moc"

@@ -10,6 +10,7 @@
 #include "ReadingSettings.h"
 #include "SearchDialog.h"
 #include "Startup.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -765,11 +766,8 @@ void TestReadingComfort::choicesTellOnlyWhatChanged()
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestReadingComfort test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestReadingComfort>(
+        argc, argv, {.beforeApplication = preparePageEngine, .title = QStringLiteral("Velmora")});
 }
 
 #include "tst_readingcomfort.moc"

@@ -3,6 +3,7 @@
 // and a failed write never costs the old file.
 
 #include "Registry.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1093,13 +1094,13 @@ private slots:
 // concurrent writing test.
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-through-registry"))
-        return addKeysThroughRegistry(arguments[2], arguments[3]);
-    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-as-other-program"))
-        return addKeysAsOtherProgram(arguments[2], arguments[3]);
-    TestRegistry test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<QCoreApplication, TestRegistry>(
+        argc, argv, {.runInstead = [](const QStringList &arguments) -> std::optional<int> {
+            if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-through-registry"))
+                return addKeysThroughRegistry(arguments[2], arguments[3]);
+            if (arguments.size() == 4 && arguments[1] == QStringLiteral("--write-as-other-program"))
+                return addKeysAsOtherProgram(arguments[2], arguments[3]);
+            return std::nullopt;
+        }});
 }
 #include "tst_registry.moc"

@@ -9,6 +9,7 @@
 #include "ModalAnswer.h"
 #include "SearchDialog.h"
 #include "SoftHyphenNames.h"
+#include "TestMain.h"
 #include "TranslatedPage.h"
 #include "ViewVerseDialog.h"
 
@@ -1243,9 +1244,7 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
-    TestSearchDialog test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestSearchDialog>(argc, argv);
 }
 
 #include "tst_searchdialog.moc"

@@ -14,6 +14,7 @@
 #include "ResourceStore.h"
 #include "RichText.h"
 #include "Startup.h"
+#include "TestMain.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
 
@@ -442,11 +443,8 @@ void TestTranslations::arabicSearchUnderATranslation()
 
 int main(int argc, char *argv[])
 {
-    preparePageEngine();
-    TApplication application(argc, argv);
-    TApplication::setTitle(QStringLiteral("Velmora"));
-    TestTranslations test;
-    return QTest::qExec(&test, argc, argv);
+    return runTests<TApplication, TestTranslations>(
+        argc, argv, {.beforeApplication = preparePageEngine, .title = QStringLiteral("Velmora")});
 }
 
 #include "tst_translations.moc"
