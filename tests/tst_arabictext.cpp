@@ -10,9 +10,9 @@
 #include "PrintedArabic.h"
 #include "ResourceStore.h"
 #include "RichText.h"
-#include "SearchDialog.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
+#include "VerseViewerDocument.h"
 #include "WebBrowser.h"
 
 #include <QApplication>

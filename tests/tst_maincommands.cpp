@@ -10,6 +10,7 @@
 #include "PageEngine.h"
 #include "ReadersGuide.h"
 #include "Startup.h"
+#include "VerseRecords.h"
 
 #include <QDir>
 #include <QProcess>

@@ -10,6 +10,8 @@
 #include "SearchDialog.h"
 #include "SoftHyphenNames.h"
 #include "TranslatedPage.h"
+#include "VerseRecords.h"
+#include "VerseViewerDocument.h"
 #include "ViewVerseDialog.h"
 
 #include <QClipboard>

@@ -16,6 +16,7 @@
 #include "Startup.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
+#include "VerseViewerDocument.h"
 
 #include <QActionGroup>
 #include <QJsonArray>
