@@ -120,7 +120,7 @@ void TSearchDlg::useTranslation(const TranslationLanguage &language)
         m_foldedTexts.reserve(VerseLines.size());
         for (const std::string &line : VerseLines)
             m_foldedTexts.push_back(
-                foldedForSearch(QString::fromStdString(ExtractField(line, VerseFieldDelimiter, 3)), language));
+                foldedForSearch(QString::fromStdString(ExtractField(line, FieldDelimiter, 3)), language));
     }
     ResetSearch();
 }
@@ -250,7 +250,7 @@ void TSearchDlg::addResult(std::string_view chapter, std::string_view verse, std
     ResultListBox->addItem(Cp1252::toUnicode(resultEntry(chapter, verse, ChapterNames)));
     std::string &record = Results.emplace_back();
     record.reserve(chapter.size() + verse.size() + text.size() + 2);
-    record.append(chapter).append(1, VerseFieldDelimiter).append(verse).append(1, VerseFieldDelimiter).append(text);
+    record.append(chapter).append(1, FieldDelimiter).append(verse).append(1, FieldDelimiter).append(text);
 }
 
 void TSearchDlg::enterSearchingState()
@@ -342,7 +342,7 @@ void TSearchDlg::GotoBtnClick(QObject *)
     if (index < 0)
         return;
     GotoRequested = true;
-    GotoChapter = ExtractField(Results[static_cast<std::size_t>(index)], VerseFieldDelimiter, 1);
+    GotoChapter = ExtractField(Results[static_cast<std::size_t>(index)], FieldDelimiter, 1);
     closeWhenIdle();
 }
 
@@ -391,7 +391,7 @@ std::string TSearchDlg::GetSelectedMarker() const
     if (index < 0)
         return {};
     const std::string &record = Results[static_cast<std::size_t>(index)];
-    return verseMarker(ExtractField(record, VerseFieldDelimiter, 1), ExtractField(record, VerseFieldDelimiter, 2));
+    return verseMarker(ExtractField(record, FieldDelimiter, 1), ExtractField(record, FieldDelimiter, 2));
 }
 
 void TSearchDlg::ViewVerseBtnClick(QObject *)
@@ -400,12 +400,12 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     if (index < 0)
         return;
     const std::string &record = Results[static_cast<std::size_t>(index)];
-    const std::string text = ExtractField(record, VerseFieldDelimiter, 3);
+    const std::string text = ExtractField(record, FieldDelimiter, 3);
     std::string document;
     if (m_resultsInArabic) {
         const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
-        const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, VerseFieldDelimiter, 1).c_str()),
-                                             std::atoi(ExtractField(record, VerseFieldDelimiter, 2).c_str()));
+        const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
+                                             std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
         document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace);
     } else if (m_foldedTexts.empty()) {
         document = verseDocument(text, searchPattern().value_or(std::string()));

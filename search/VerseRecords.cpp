@@ -28,7 +28,7 @@ VerseLineFields splitVerseLine(std::string_view line)
     for (std::string_view &field : fields) {
         if (start > line.size())
             break;
-        const std::size_t end = std::min(line.find(VerseFieldDelimiter, start), line.size());
+        const std::size_t end = std::min(line.find(FieldDelimiter, start), line.size());
         field = line.substr(start, end - start);
         start = end + 1;
     }

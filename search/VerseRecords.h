@@ -9,7 +9,7 @@
 #include <vector>
 
 // What separates the fields of a line of the verse index and of a record.
-inline constexpr char VerseFieldDelimiter = '|';
+inline constexpr char FieldDelimiter = '|';
 
 // Fields 1 to 3 of a line of the verse index, as ExtractField gives them,
 // taken apart at once and without copying.
