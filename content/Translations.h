@@ -7,10 +7,13 @@
 // generator from the data file named here, under the same names with
 // "_<CODE>" added (S2_FR, SEARCH_FR).
 
+#include "SearchFolding.h"
+
 #include <QString>
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 struct TranslationLanguage {
     // The setting's value, and in upper case the resources' suffix.
@@ -79,8 +82,10 @@ inline QString verseIndexName(const TranslationLanguage &language)
     return QStringLiteral("search") + translationSuffix(language).toLower();
 }
 
-// Text as the search compares it in a translation: each character folded
-// to its case-free form, one for one, so that a place in the folded text is
-// the same place in the text; Turkish folds I to dotless i and İ to i, as
-// its readers write them.
-QString foldedForSearch(QString text, const TranslationLanguage &language);
+// Text as the search compares it in a translation (text/SearchFolding.h):
+// Turkish folds I to dotless i and İ to i, as its readers write them.
+inline QString foldedForSearch(QString text, const TranslationLanguage &language)
+{
+    const bool turkish = QLatin1StringView(language.code) == QLatin1StringView("tr");
+    return foldedForSearch(std::move(text), turkish ? CaseFolding::Turkish : CaseFolding::Simple);
+}

@@ -9,8 +9,9 @@
 // search text (UTF-8), a line end, then the lines of the verse index.
 
 #include "ResourceStore.h"
-#include "SearchDialog.h"
 #include "Translations.h"
+#include "VerseRecords.h"
+#include "VerseViewerDocument.h"
 
 #include <QString>
 

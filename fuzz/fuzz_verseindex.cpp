@@ -2,7 +2,7 @@
 // reference splits written another way: any difference is a failure.
 
 #include "ResourceStore.h"
-#include "SearchDialog.h"
+#include "VerseRecords.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include "Cp1252.h"
 #include "OffscreenApplication.h"
 #include "RichText.h"
-#include "SearchDialog.h"
 #include "Translations.h"
+#include "VerseViewerDocument.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -22,7 +22,7 @@ int numberOf(std::string_view text)
 // the dagger alef: a mark belongs to the letter before it.
 bool isMarkOrTatweel(QChar character)
 {
-    return character.unicode() == 0x0670 || foldedArabic(QStringView(&character, 1)).isEmpty();
+    return character.unicode() == 0x0670 || isFoldedAwayMark(character.unicode());
 }
 
 // Marks in matched every character of verseArabic that a match of the
@@ -74,9 +74,8 @@ std::vector<ArabicIndexEntry> arabicSearchIndexOf(std::string_view text)
 
 QString uthmaniSpelling(QStringView typed)
 {
-    // Marks may be typed after any letter.
-    static const QString Marks =
-        QStringLiteral("[\\x{0610}-\\x{061A}\\x{064B}-\\x{065F}\\x{0670}\\x{06D6}-\\x{06ED}\\x{08D3}-\\x{08FF}]*");
+    // Marks, the dagger alef among them, may be typed after any letter.
+    static const QString Marks = arabicMarkClass(u"\u0670") + u'*';
     static const QRegularExpression AlefMadda(QStringLiteral("\\x{0622}"));
     static const QRegularExpression AlefTaMarbutaAtWordEnd(
         QStringLiteral("\\x{0627}(%1)\\x{0629}(?=%1(\\s|$))").arg(Marks));

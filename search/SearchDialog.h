@@ -12,6 +12,7 @@
 #include "DialogForm.h"
 #include "ReadingAppearance.h"
 #include "Translations.h"
+#include "VerseRecords.h"
 #include "ZoSearch.h"
 
 #include <QElapsedTimer>
@@ -24,15 +25,6 @@
 
 class QMovie;
 class QPainter;
-
-// Fields 1 to 3 of a line of the verse index, as ExtractField gives them,
-// taken apart at once and without copying.
-struct VerseLineFields {
-    std::string_view chapter;
-    std::string_view verse;
-    std::string_view text;
-};
-VerseLineFields splitVerseLine(std::string_view line);
 
 class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 {
@@ -155,36 +147,3 @@ private:
 
 // The one instance, created at start-up and shown again on every use.
 extern TSearchDlg *SearchDlg;
-
-// Field n, counted from 1, of a line split at the delimiter byte: the bytes
-// between the (n-1)-th and the n-th delimiter. A field past the last, or n
-// below 1, is empty; a delimiter is never part of a field.
-std::string ExtractField(std::string_view line, char delimiter, int n);
-
-// text with every occurrence of find, found from left to right without
-// regard to the case of ASCII letters, replaced by replacement. Occurrences
-// do not overlap; an empty find changes nothing.
-std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement);
-
-// A hit as ResultListBox shows it: "Chapter c : name, Verse v." with the
-// chapter's name from names, or "Chapter c, Verse v." when there are no
-// names or the chapter field names no entry of them.
-std::string resultEntry(std::string_view chapter, std::string_view verse, const std::vector<std::string> &names);
-
-// The rich-text stream the verse viewer loads for a hit's text: the text
-// with every occurrence of searchText in red, as searchText reads, in Tahoma
-// 8 points, followed by CR LF.
-std::string verseDocument(std::string_view verseText, std::string_view searchText);
-
-// The same for a hit in another translation: the text in any script, every
-// place where its folded form holds the folded search text in red.
-std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
-                                    const TranslationLanguage &language);
-
-// The same for a hit of a search for Arabic: the verse's Arabic, right to
-// left in arabicFace (one of ArabicFaces), the letters the search text
-// matched and their marks in red; beneath it the verse in the translation
-// searched, in red where it holds the search text too. A translation
-// written in Arabic letters keeps the first face.
-std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
-                                const TranslationLanguage &language, const QString &arabicFace = defaultArabicFace());

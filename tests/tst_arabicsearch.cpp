@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -119,6 +120,7 @@ private slots:
     void randomPiecesFindWhatAPlainScanFinds();
     void uthmaniSpellings_data();
     void uthmaniSpellings();
+    void marksAreOneList();
     void matchedCharactersKeepTheirMarks_data();
     void matchedCharactersKeepTheirMarks();
 
@@ -453,6 +455,27 @@ void TestArabicSearch::uthmaniSpellings()
     const std::vector<const ArabicIndexEntry *> hits = arabicHits(m_index, typed);
     QCOMPARE(int(hits.size()), count);
     QCOMPARE(QStringLiteral("%1:%2").arg(hits.front()->chapter).arg(hits.front()->verse), first);
+}
+
+// The folding, the regular expressions' class of marks and the spellings
+// that let marks follow a letter read the marks from one list; every code
+// point of the Arabic blocks is a mark to all of them or to none. The
+// tatweel is dropped by the folding alone, the dagger alef stands where a
+// mark may stand in a spelling.
+void TestArabicSearch::marksAreOneList()
+{
+    const QRegularExpression markClass(QLatin1Char('^') + arabicMarkClass() + QLatin1Char('$'));
+    QVERIFY(markClass.isValid());
+    for (char16_t c = 0x0600; c <= 0x08FF; ++c) {
+        const QString character(QChar{c});
+        const QByteArray codePoint = "U+" + QByteArray::number(uint(c), 16).toUpper().rightJustified(4, '0');
+        const bool mark = isFoldedAwayMark(c) && c != Tatweel;
+        QVERIFY2(foldedArabic(character).isEmpty() == (isFoldedAwayMark(c) || c == 0x0670), codePoint);
+        QVERIFY2(markClass.match(character).hasMatch() == mark, codePoint);
+        // The vocative, a mark after its yeh, is joined to the word after it.
+        const QString vocative = QChar(0x064A) + character + QStringLiteral("\u0627 \u0642\u0648\u0645");
+        QVERIFY2(!uthmaniSpelling(vocative).contains(QLatin1Char(' ')) == (mark || c == 0x0670), codePoint);
+    }
 }
 
 void TestArabicSearch::matchedCharactersKeepTheirMarks_data()

@@ -10,10 +10,10 @@
 #include "PrintedArabic.h"
 #include "ResourceStore.h"
 #include "RichText.h"
-#include "SearchDialog.h"
 #include "TestMain.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
+#include "VerseViewerDocument.h"
 #include "WebBrowser.h"
 
 #include <QApplication>

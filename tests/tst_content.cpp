@@ -7,10 +7,10 @@
 #include "DataLicence.h"
 #include "IntroductionText.h"
 #include "ResourceStore.h"
-#include "SearchDialog.h"
 #include "TextFaults.h"
 #include "Translations.h"
 #include "VerseMarker.h"
+#include "VerseRecords.h"
 
 #include <QColorSpace>
 #include <QDirIterator>

@@ -11,6 +11,7 @@
 #include "ReadersGuide.h"
 #include "Startup.h"
 #include "TestMain.h"
+#include "VerseRecords.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,7 +3,7 @@
 
 #include "ResSchemeHandler.h"
 #include "ResourceStore.h"
-#include "SearchDialog.h"
+#include "VerseRecords.h"
 
 #include <QTest>
 

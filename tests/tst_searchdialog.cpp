@@ -11,6 +11,8 @@
 #include "SoftHyphenNames.h"
 #include "TestMain.h"
 #include "TranslatedPage.h"
+#include "VerseRecords.h"
+#include "VerseViewerDocument.h"
 #include "ViewVerseDialog.h"
 
 #include <QClipboard>

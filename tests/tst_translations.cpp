@@ -17,6 +17,7 @@
 #include "TestMain.h"
 #include "TranslatedPage.h"
 #include "Translations.h"
+#include "VerseViewerDocument.h"
 
 #include <QActionGroup>
 #include <QJsonArray>

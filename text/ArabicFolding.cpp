@@ -5,10 +5,10 @@ namespace {
 constexpr char16_t DaggerAlefMark = 0x0670;
 constexpr char16_t HamzaAbove = 0x0654;
 
-bool isDroppedMark(char16_t c)
+// A code point as a regular expression writes it, whatever it is.
+QString escapedCodePoint(char16_t c)
 {
-    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || (c >= 0x06D6 && c <= 0x06ED)
-        || (c >= 0x08D3 && c <= 0x08FF) || c == 0x0640;
+    return QStringLiteral("\\x{%1}").arg(uint(c), 4, 16, QLatin1Char('0'));
 }
 
 char16_t foldedLetter(char16_t c)
@@ -52,7 +52,7 @@ QString foldedArabic(QStringView text, DaggerAlef daggerAlef, std::vector<qsizet
                 add(0x0627, i);
             continue;
         }
-        if (!isDroppedMark(c))
+        if (!isFoldedAwayMark(c))
             add(foldedLetter(c), i);
     }
     return folded;
@@ -68,8 +68,19 @@ bool holdsArabicLetters(QStringView text)
 {
     for (const QChar character : text) {
         const char16_t c = character.unicode();
-        if (c >= 0x0600 && c <= 0x06FF && !isDroppedMark(c) && c != DaggerAlefMark && character.isLetter())
+        if (c >= 0x0600 && c <= 0x06FF && !isFoldedAwayMark(c) && c != DaggerAlefMark && character.isLetter())
             return true;
     }
     return false;
+}
+
+QString arabicMarkClass(QStringView alsoMatching)
+{
+    QString characterClass = QStringLiteral("[");
+    for (const CodePointRange &range : ArabicMarkRanges)
+        characterClass += escapedCodePoint(range.first) + u'-' + escapedCodePoint(range.last);
+    for (const QChar character : alsoMatching)
+        characterClass += escapedCodePoint(character.unicode());
+    characterClass += u']';
+    return characterClass;
 }

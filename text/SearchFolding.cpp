@@ -1,8 +1,8 @@
-#include "Translations.h"
+#include "SearchFolding.h"
 
-QString foldedForSearch(QString text, const TranslationLanguage &language)
+QString foldedForSearch(QString text, CaseFolding rule)
 {
-    const bool turkish = QLatin1StringView(language.code) == QLatin1StringView("tr");
+    const bool turkish = rule == CaseFolding::Turkish;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QChar &c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// The rich-text documents the verse viewer loads for a hit: the verse with
+// what the search matched in red, written as the RTF reader (text/RichText)
+// takes it.
+
+#include "ArabicFaces.h"
+#include "Translations.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// The rich-text stream the verse viewer loads for a hit's text: the text
+// with every occurrence of searchText in red, as searchText reads, in Tahoma
+// 8 points, followed by CR LF.
+std::string verseDocument(std::string_view verseText, std::string_view searchText);
+
+// The same for a hit in another translation: the text in any script, every
+// place where its folded form holds the folded search text in red.
+std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language);
+
+// The same for a hit of a search for Arabic: the verse's Arabic, right to
+// left in arabicFace (one of ArabicFaces), the letters the search text
+// matched and their marks in red; beneath it the verse in the translation
+// searched, in red where it holds the search text too. A translation
+// written in Arabic letters keeps the first face.
+std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
+                                const TranslationLanguage &language, const QString &arabicFace = defaultArabicFace());
