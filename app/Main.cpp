@@ -391,23 +391,12 @@ void TMainForm::showTextSize(int percent)
 
 void TMainForm::showNightView(bool night)
 {
-    // The toolbar captions' olive does not read on the night ground; this
-    // one does, at the same hue.
-    static const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
     showApplicationNight(night);
     passAppearanceOn(m_choices ? m_choices->appearance() : ReadingAppearance());
     setPageNightView(WebBrowser_V11->page(), night);
-    // The controls whose colours the window sets itself.
-    for (TExplorerButton *button : findChildren<TExplorerButton *>()) {
-        if (!m_dayCaptionColours.contains(button))
-            m_dayCaptionColours.insert(button, button->captionColor());
-        button->setCaptionColor(night ? NightCaptionColour : m_dayCaptionColours.value(button));
-    }
-    // The index's selection, set apart from the palette, follows it.
-    ListView1->keepSelectionColours(QApplication::palette());
-    // Every other colour a layout set on its text, in the window and the
-    // dialogs it owns.
-    adaptWidgetTextColours(*this, night, {&TExplorerButton::staticMetaObject});
+    // The controls whose colours the window sets itself, in the window and
+    // the dialogs it owns.
+    showWidgetsAtNight(*this, night);
 }
 
 void TMainForm::passAppearanceOn(const ReadingAppearance &appearance)

@@ -13,8 +13,6 @@
 #include "Translations.h"
 #include "ui_MainForm.h"
 
-#include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -129,8 +127,6 @@ private:
     // The desktop's opener that Help started has not ended yet.
     bool m_helpOpening = false;
     QPointer<ReaderChoices> m_choices;
-    // The tool bar captions' colours in the day view.
-    QHash<TExplorerButton *, QColor> m_dayCaptionColours;
 };
 
 // How long a passing word in the status bar stays (a text size step, a

@@ -1,5 +1,8 @@
 #include "ReadingAppearance.h"
 
+#include "ExplorerButton.h"
+#include "ListView.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QTextBlock>
@@ -134,6 +137,23 @@ void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaOb
         }
         widget->setPalette(nightColours);
     }
+}
+
+void showWidgetsAtNight(QWidget &root, bool night)
+{
+    // The tool bar captions' olive does not read on the night ground; this
+    // one does, at the same hue.
+    static const QColor NightCaptionColour(0xC8, 0xC8, 0x6E);
+    static const char *const DayCaptionColour = "velmoraDayCaptionColour";
+    for (TExplorerButton *button : root.findChildren<TExplorerButton *>()) {
+        if (!button->property(DayCaptionColour).isValid())
+            button->setProperty(DayCaptionColour, button->captionColor());
+        button->setCaptionColor(night ? NightCaptionColour : button->property(DayCaptionColour).value<QColor>());
+    }
+    // A list view's selection is set apart from the palette; it follows it.
+    for (TListView *list : root.findChildren<TListView *>())
+        list->keepSelectionColours(QApplication::palette());
+    adaptWidgetTextColours(root, night, {&TExplorerButton::staticMetaObject});
 }
 
 void adaptReadingDocument(QTextDocument &document, const ReadingAppearance &appearance)

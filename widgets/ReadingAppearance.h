@@ -42,6 +42,13 @@ double contrastRatio(const QColor &first, const QColor &second);
 // the kinds in skipped keep theirs.
 void adaptWidgetTextColours(QWidget &root, bool night, const QList<const QMetaObject *> &skipped = {});
 
+// Shows root (a window, with the dialogs it owns) in the night view or out of
+// it, in the application's palette as it is now: the tool bar buttons'
+// captions in a colour that reads on the ground, every list view's
+// selection in the palette's colours, and every other text colour a layout
+// set adapted as adaptWidgetTextColours does.
+void showWidgetsAtNight(QWidget &root, bool night);
+
 // A rich text a dialog shows to be read (an introduction, a verse), made to
 // suit appearance once it is loaded: its sizes scaled to the text size, and
 // at night its coloured text lightened to read on the dark ground (a red hit
