@@ -65,7 +65,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     CloseChapterBtn->raise();
     // Its caption "X" says nothing read aloud.
-    CloseChapterBtn->setAccessibleName(QStringLiteral("Close index"));
+    CloseChapterBtn->setAccessibleName(tr("Close index"));
     ChapterTopPanel->installEventFilter(this);
     // The mouse's side buttons reach whichever control is under the mouse,
     // the page view's inner widget among them; they are taken before any
@@ -429,12 +429,12 @@ void TMainForm::HelpBtnClick(QObject *)
 void TMainForm::carryOutHelp(const HelpOutcome &outcome)
 {
     if (!outcome.message.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Help"), outcome.message);
+        QMessageBox::warning(this, tr("Help"), outcome.message);
     if (!outcome.showGuide)
         return;
     const QString failure = showReadersGuide(this);
     if (!failure.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Help"), guideFailedMessage(failure));
+        QMessageBox::warning(this, tr("Help"), guideFailedMessage(failure));
 }
 
 void TMainForm::MainExitClick(QObject *)

@@ -54,14 +54,14 @@ ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
     // After the View menu's own items, in the order they show.
     QMenu *view = window.MainView;
     view->addSeparator();
-    m_larger = view->addAction(QStringLiteral("&Larger Text"));
+    m_larger = view->addAction(tr("&Larger Text"));
     m_larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    m_smaller = view->addAction(QStringLiteral("&Smaller Text"));
+    m_smaller = view->addAction(tr("&Smaller Text"));
     m_smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    m_actual = view->addAction(QStringLiteral("&Actual Size"));
+    m_actual = view->addAction(tr("&Actual Size"));
     m_actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     view->addSeparator();
-    m_night = view->addAction(QStringLiteral("&Night View"));
+    m_night = view->addAction(tr("&Night View"));
     m_night->setCheckable(true);
     for (QAction *item : {m_larger, m_smaller, m_actual})
         item->setShortcutContext(Qt::WindowShortcut);
@@ -82,7 +82,7 @@ ReadingComfort::ReadingComfort(TMainForm &window, ReadingSettingsFile file)
     }
 
     // After the Options menu's own item, one radio item a translation.
-    QMenu *translations = window.MainOption->addMenu(QStringLiteral("&Translation"));
+    QMenu *translations = window.MainOption->addMenu(tr("&Translation"));
     auto *choice = new QActionGroup(this);
     for (const TranslationLanguage &language : TranslationLanguages) {
         QAction *item = translations->addAction(translationMenuName(language));
@@ -123,7 +123,7 @@ void ReadingComfort::stepTextSize(int direction)
 
 void ReadingComfort::setTextSize(int percent)
 {
-    m_window.StatusBar1->showMessage(QStringLiteral("Text size %1 %").arg(percent), StatusMessageMilliseconds);
+    m_window.StatusBar1->showMessage(tr("Text size %1 %").arg(percent), StatusMessageMilliseconds);
     if (percent == m_settings.textSize)
         return;
     m_settings.textSize = percent;
