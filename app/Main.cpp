@@ -415,11 +415,12 @@ void TMainForm::HelpBtnClick(QObject *)
     const QPointer<TMainForm> window(this);
     m_helpOpening = true;
     const int result = ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL, [window](const QString &failure) {
-        if (!window)
+        TMainForm *const form = window.data();
+        if (!form)
             return;
-        window->m_helpOpening = false;
+        form->m_helpOpening = false;
         if (!failure.isEmpty())
-            window->carryOutHelp(helpFileFailed(failure));
+            form->carryOutHelp(helpFileFailed(failure));
     });
     if (result <= 32)
         m_helpOpening = false;
