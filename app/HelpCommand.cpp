@@ -2,6 +2,8 @@
 
 #include "Shell.h"
 
+#include <QCoreApplication>
+
 HelpOutcome helpOutcome(int openResult)
 {
     if (openResult > 32)
@@ -14,12 +16,13 @@ HelpOutcome helpOutcome(int openResult)
 HelpOutcome helpFileFailed(const QString &reason)
 {
     return {true,
-            QStringLiteral("The help file Help.chm could not be opened: %1.\n\nVelmora's own guide is shown "
-                           "instead.")
+            QCoreApplication::translate("HelpCommand",
+                                        "The help file Help.chm could not be opened: %1.\n\nVelmora's own "
+                                        "guide is shown instead.")
                 .arg(reason)};
 }
 
 QString guideFailedMessage(const QString &reason)
 {
-    return QStringLiteral("Velmora's guide could not be shown: %1.").arg(reason);
+    return QCoreApplication::translate("HelpCommand", "Velmora's guide could not be shown: %1.").arg(reason);
 }

@@ -69,7 +69,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     CloseChapterBtn->raise();
     // Its caption "X" says nothing read aloud.
-    CloseChapterBtn->setAccessibleName(QStringLiteral("Close index"));
+    CloseChapterBtn->setAccessibleName(tr("Close index"));
     ChapterTopPanel->installEventFilter(this);
     // The mouse's side buttons reach whichever control is under the mouse,
     // the page view's inner widget among them; they are taken before any
@@ -353,6 +353,7 @@ bool TMainForm::takeSideButton(QObject *watched, QEvent *event)
 void TMainForm::useReaderChoices(ReaderChoices &choices)
 {
     m_choices = &choices;
+    connect(&choices, &QObject::destroyed, this, [this] { m_choices = nullptr; });
     choices.addItemsTo(*MainView, *MainOption);
     if (SearchDlg)
         SearchDlg->useTranslation(choices.translation());
@@ -362,7 +363,7 @@ void TMainForm::useReaderChoices(ReaderChoices &choices)
     connect(&choices, &ReaderChoices::textSizeAsked, this, &TMainForm::showTextSize);
     connect(&choices, &ReaderChoices::textSizeChanged, this, [this](int percent) {
         setPageTextSize(WebBrowser_V11->page(), percent);
-        passAppearanceOn(m_choices->appearance());
+        passAppearanceOn(appearanceShown());
     });
     connect(&choices, &ReaderChoices::nightViewShown, this, &TMainForm::showNightView);
     connect(&choices, &ReaderChoices::translationChanged, this, &TMainForm::showTranslation);
@@ -392,11 +393,16 @@ void TMainForm::showTextSize(int percent)
 void TMainForm::showNightView(bool night)
 {
     showApplicationNight(night);
-    passAppearanceOn(m_choices ? m_choices->appearance() : ReadingAppearance());
+    passAppearanceOn(appearanceShown());
     setPageNightView(WebBrowser_V11->page(), night);
     // The controls whose colours the window sets itself, in the window and
     // the dialogs it owns.
     showWidgetsAtNight(*this, night);
+}
+
+ReadingAppearance TMainForm::appearanceShown() const
+{
+    return m_choices ? m_choices->appearance() : ReadingAppearance();
 }
 
 void TMainForm::passAppearanceOn(const ReadingAppearance &appearance)
@@ -424,11 +430,14 @@ void TMainForm::showArabicFace(const QString &family)
 void TMainForm::showChapterAgainAtSameVerse()
 {
     // The verse at the top of the view now, found in the page as shown.
-    findPageTopVerse(WebBrowser_V11->page(), [window = QPointer<TMainForm>(this)](const QString &marker) {
+    findPageTopVerse(WebBrowser_V11->page(), [guard = QPointer<TMainForm>(this)](const QString &marker) {
+        // Read once: the window may have closed while the page answered.
+        TMainForm *window = guard.data();
         if (!window)
             return;
         if (!marker.isEmpty()) {
             auto connection = std::make_shared<QMetaObject::Connection>();
+            // Called only while the window, its context, lives.
             *connection =
                 connect(window->WebBrowser_V11, &TWebBrowser::NavigateComplete2, window, [window, marker, connection] {
                     disconnect(*connection);
@@ -511,11 +520,12 @@ void TMainForm::HelpBtnClick(QObject *)
     const QPointer<TMainForm> window(this);
     m_helpOpening = true;
     const int result = ExecuteFile("Help.chm", "text_file", "", SW_SHOWNORMAL, [window](const QString &failure) {
-        if (!window)
+        TMainForm *const form = window.data();
+        if (!form)
             return;
-        window->m_helpOpening = false;
+        form->m_helpOpening = false;
         if (!failure.isEmpty())
-            window->carryOutHelp(helpFileFailed(failure));
+            form->carryOutHelp(helpFileFailed(failure));
     });
     if (result <= 32)
         m_helpOpening = false;
@@ -525,12 +535,12 @@ void TMainForm::HelpBtnClick(QObject *)
 void TMainForm::carryOutHelp(const HelpOutcome &outcome)
 {
     if (!outcome.message.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Help"), outcome.message);
+        QMessageBox::warning(this, tr("Help"), outcome.message);
     if (!outcome.showGuide)
         return;
-    const QString failure = showReadersGuide(this, m_choices ? m_choices->appearance() : ReadingAppearance());
+    const QString failure = showReadersGuide(this, appearanceShown());
     if (!failure.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Help"), guideFailedMessage(failure));
+        QMessageBox::warning(this, tr("Help"), guideFailedMessage(failure));
 }
 
 void TMainForm::MainExitClick(QObject *)

@@ -14,7 +14,6 @@
 #include "ui_MainForm.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -118,6 +117,8 @@ private:
     void showNightView(bool night);
     void showTranslation(const TranslationLanguage &language);
     void showArabicFace(const QString &family);
+    // The reader's appearance, or the stored look while no choices are held.
+    ReadingAppearance appearanceShown() const;
     // Hands the appearance to the dialogs that show text to be read.
     void passAppearanceOn(const ReadingAppearance &appearance);
 
@@ -126,7 +127,8 @@ private:
     bool m_closed = false;
     // The desktop's opener that Help started has not ended yet.
     bool m_helpOpening = false;
-    QPointer<ReaderChoices> m_choices;
+    // Cleared when the choices go before the window (a test's).
+    ReaderChoices *m_choices = nullptr;
 };
 
 // How long a passing word in the status bar stays (a text size step, a

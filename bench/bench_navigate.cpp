@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void waitUntilComplete(TWebBrowser &browser)
@@ -27,10 +29,10 @@ static void navigateToChapter2(benchmark::State &state)
     browser.show();
     for (auto _ : state) {
         state.PauseTiming();
-        browser.Navigate("res://Velmora.exe/s0");
+        browser.Navigate(u"res://Velmora.exe/s0"_s);
         waitUntilComplete(browser);
         state.ResumeTiming();
-        browser.Navigate("res://Velmora.exe/s2");
+        browser.Navigate(u"res://Velmora.exe/s2"_s);
         waitUntilComplete(browser);
     }
 }

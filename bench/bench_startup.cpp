@@ -14,12 +14,14 @@
 #include <ctime>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Seconds since boot at which this process started.
 double processStartSeconds()
 {
-    QFile stat("/proc/self/stat");
+    QFile stat(u"/proc/self/stat"_s);
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray line = stat.readAll();

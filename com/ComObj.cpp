@@ -223,7 +223,8 @@ void TComObjectFactory::UpdateRegistry(TRegistryFile &registry, bool Register) c
         // class looking registered: that is a failure, not a removal.
         const auto deleteKey = [&registry](const QString &key) {
             if (!registry.deleteKey(key) && registry.stringValue(key, QString()))
-                throw EOleRegistrationError(("The key " + key + " holds keys of other programs").toStdString());
+                throw EOleRegistrationError(
+                    (QStringLiteral("The key ") + key + QStringLiteral(" holds keys of other programs")).toStdString());
         };
         if (!progId.isEmpty()) {
             deleteKey(classKey + QStringLiteral("\\ProgID"));

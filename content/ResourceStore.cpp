@@ -20,7 +20,7 @@ std::optional<QString> storedName(std::string_view name)
             c = char(c - 'a' + 'A');
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
             return std::nullopt;
-        upper.append(QChar(c));
+        upper.append(QLatin1Char(c));
     }
     return upper;
 }

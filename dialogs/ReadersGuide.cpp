@@ -28,7 +28,7 @@ ReadersGuide::ReadersGuide(const ReadingAppearance &appearance, QWidget *parent)
     , m_text(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("ReadersGuide"));
-    setWindowTitle(QStringLiteral("Velmora Guide"));
+    setWindowTitle(tr("Velmora Guide"));
     m_text->setObjectName(QStringLiteral("GuideText"));
     // Its few links lead nowhere outside the guide.
     m_text->setOpenLinks(false);
@@ -36,7 +36,7 @@ ReadersGuide::ReadersGuide(const ReadingAppearance &appearance, QWidget *parent)
     adaptReadingDocument(*m_text->document(), appearance);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("&Close"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto *layout = new QVBoxLayout(this);
@@ -48,7 +48,7 @@ ReadersGuide::ReadersGuide(const ReadingAppearance &appearance, QWidget *parent)
 QString showReadersGuide(QWidget *parent, const ReadingAppearance &appearance)
 {
     if (!QFile::exists(GuidePath))
-        return QStringLiteral("Velmora's guide is missing from the program");
+        return ReadersGuide::tr("Velmora's guide is missing from the program");
     auto *guide = parent ? parent->findChild<ReadersGuide *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!guide)
         guide = new ReadersGuide(appearance, parent);

@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr auto ClassObjectPath = "/ClassObjects/DocHostUIHandler";
-constexpr auto HandlerInterface = "Velmora.Com.IDocHostUIHandler";
+constexpr QLatin1StringView ClassObjectPath("/ClassObjects/DocHostUIHandler");
+constexpr QLatin1StringView HandlerInterface("Velmora.Com.IDocHostUIHandler");
 constexpr auto IID_IDocHostUIHandler = "{BD3F23C0-D43E-11CF-893B-00AA00BDCE1A}";
 // The document's interface, which the handler does not have.
 constexpr auto IID_ICustomDoc = "{3050F3F0-98B5-11CF-BB82-00AA00BDCE0B}";

@@ -77,12 +77,13 @@ inline QStringList creditFaults(const QString &creditText, bool withAddresses)
     QStringList faults;
     qsizetype fromTanzil = 0;
     for (const PackageCredit &text : credits) {
-        QString expected = text.text + (text.translator.isEmpty() ? QString() : " by " + text.translator) + ", from "
-            + text.sourceName;
+        QString expected = text.text
+            + (text.translator.isEmpty() ? QString() : QStringLiteral(" by ") + text.translator)
+            + QStringLiteral(", from ") + text.sourceName;
         if (withAddresses)
-            expected += " (" + text.sourceUrl + ")";
+            expected += QStringLiteral(" (") + text.sourceUrl + QStringLiteral(")");
         if (!credit.contains(expected))
-            faults.append("does not say \"" + expected + "\"");
+            faults.append(QStringLiteral("does not say \"") + expected + QStringLiteral("\""));
         fromTanzil += text.sourceUrl.startsWith(TanzilTranslationsPage);
     }
 
@@ -91,11 +92,13 @@ inline QStringList creditFaults(const QString &creditText, bool withAddresses)
         const auto text = std::find_if(credits.begin(), credits.end(),
                                        [&](const PackageCredit &line) { return line.text == named.captured(1); });
         if (text == credits.end() || text->translator.isEmpty() || !text->translator.contains(named.captured(2)))
-            faults.append("names a translator the package does not: \"" + named.captured(0) + "\"");
+            faults.append(QStringLiteral("names a translator the package does not: \"") + named.captured(0)
+                          + QStringLiteral("\""));
     }
 
-    static const QRegularExpression TanzilLink(QRegularExpression::escape(TanzilTranslationsPage) + "(?![\\w.])");
+    static const QRegularExpression TanzilLink(QRegularExpression::escape(TanzilTranslationsPage)
+                                               + QStringLiteral("(?![\\w.])"));
     if (fromTanzil > 3 && !TanzilLink.match(credit).hasMatch())
-        faults.append("does not link Tanzil's translations page " + TanzilTranslationsPage);
+        faults.append(QStringLiteral("does not link Tanzil's translations page ") + TanzilTranslationsPage);
     return faults;
 }

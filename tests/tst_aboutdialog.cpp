@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray emblemJpeg()
@@ -62,7 +64,7 @@ private slots:
 void TestAboutDialog::layoutAsStored()
 {
     TAboutDlg *dialog = AboutDlg;
-    QCOMPARE(dialog->windowTitle(), QString("About"));
+    QCOMPARE(dialog->windowTitle(), u"About"_s);
     QCOMPARE(dialog->size(), QSize(305, 293));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
 
@@ -78,7 +80,7 @@ void TestAboutDialog::layoutAsStored()
     QCOMPARE(dialog->Bevel3->geometry(), QRect(8, 256, 289, 2));
     QCOMPARE(dialog->InfoMemo->geometry(), QRect(8, 136, 289, 113));
     QCOMPARE(dialog->OKBtn->geometry(), QRect(222, 264, 75, 25));
-    QCOMPARE(dialog->OKBtn->text(), QString("&OK"));
+    QCOMPARE(dialog->OKBtn->text(), u"&OK"_s);
 
     // The memo scrolls, but is no control the reader can focus or select in.
     QPlainTextEdit *memo = dialog->InfoMemo;
@@ -103,8 +105,8 @@ void TestAboutDialog::titleAndTeam()
          {dialog->Label1, dialog->Label2, dialog->Label6, dialog->Label4, dialog->Label3, dialog->Label5})
         QCOMPARE(label->size(), label->sizeHint());
 
-    QCOMPARE(dialog->Label1->text() + dialog->Label2->text(), QString("VELMORA"));
-    QCOMPARE(dialog->Label6->text(), QString("English Translation"));
+    QCOMPARE(dialog->Label1->text() + dialog->Label2->text(), u"VELMORA"_s);
+    QCOMPARE(dialog->Label6->text(), u"English Translation"_s);
     // The title's two lines and the words under them share one centre.
     const QList<std::pair<QLabel *, int>> title{{dialog->Label1, 11}, {dialog->Label2, 35}, {dialog->Label6, 61}};
     for (const auto &[label, top] : title) {
@@ -121,12 +123,12 @@ void TestAboutDialog::titleAndTeam()
     QVERIFY(dialog->Label6->x() > dialog->Panel1->geometry().right());
 
     // The version ends where the line under it ends.
-    QCOMPARE(dialog->Label4->text(), QString("Version 1.0"));
+    QCOMPARE(dialog->Label4->text(), u"Version 1.0"_s);
     QCOMPARE(dialog->Label4->y(), 80);
     QCOMPARE(dialog->Label4->geometry().right(), dialog->Bevel1->geometry().right());
     QCOMPARE(textColour(dialog->Label4), QColor(128, 128, 128));
 
-    QCOMPARE(dialog->Label3->text(), QString("Development Team :"));
+    QCOMPARE(dialog->Label3->text(), u"Development Team :"_s);
     QCOMPARE(dialog->Label3->pos(), QPoint(8, 107));
     QCOMPARE(dialog->Label5->y(), 107);
     QVERIFY(dialog->Label5->x() >= 111);
@@ -143,7 +145,7 @@ void TestAboutDialog::creditsFitTheMemo()
     QPlainTextEdit *memo = AboutDlg->InfoMemo;
     const QStringList lines = memo->toPlainText().split(u'\n');
     QVERIFY(lines.size() > 8);
-    QCOMPARE(lines[0], QString("Credits & Acknowledgements."));
+    QCOMPARE(lines[0], u"Credits & Acknowledgements."_s);
     QCOMPARE(lines[1], QString());
     for (int i = 2; i < 6; ++i) {
         const QString &line = lines[i];
@@ -204,22 +206,22 @@ void TestAboutDialog::keysAndFocus()
     for (int showing = 0; showing < 2; ++showing) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        QCOMPARE(focusName(), QString("OKBtn"));
+        QCOMPARE(focusName(), u"OKBtn"_s);
         // The memo takes neither the focus nor a click.
         QTest::keyClick(dialog, Qt::Key_Tab);
-        QCOMPARE(focusName(), QString("OKBtn"));
+        QCOMPARE(focusName(), u"OKBtn"_s);
         QTest::mouseClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
         QTest::mouseDClick(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
         QTest::mousePress(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(dialog->InfoMemo->viewport(), QPoint(200, 60));
         QTest::mouseRelease(dialog->InfoMemo->viewport(), Qt::LeftButton, {}, QPoint(200, 60));
-        QCOMPARE(focusName(), QString("OKBtn"));
+        QCOMPARE(focusName(), u"OKBtn"_s);
         QVERIFY(!dialog->InfoMemo->textCursor().hasSelection());
         // Nor does its scroll bar, though it scrolls.
         QScrollBar *scrollBar = dialog->InfoMemo->verticalScrollBar();
         QTest::mouseClick(scrollBar, Qt::LeftButton, {}, QPoint(scrollBar->width() / 2, scrollBar->height() - 20));
         QVERIFY(scrollBar->value() > 0);
-        QCOMPARE(focusName(), QString("OKBtn"));
+        QCOMPARE(focusName(), u"OKBtn"_s);
         scrollBar->setValue(0);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());

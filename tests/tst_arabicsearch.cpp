@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the search makes of each character it changes, and of the neighbours
@@ -198,12 +200,12 @@ void TestArabicSearch::indexHoldsEveryVerseFolded()
     QVERIFY(file.open(QIODevice::ReadOnly));
     std::size_t at = 0;
     for (const QJsonValue &chapter : QJsonDocument::fromJson(file.readAll()).array()) {
-        for (const QJsonValue &verse : chapter.toObject()["verses"].toArray()) {
+        for (const QJsonValue &verse : chapter.toObject()[u"verses"_s].toArray()) {
             QVERIFY(at < m_index.size());
             const ArabicIndexEntry &entry = m_index[at++];
-            QCOMPARE(entry.chapter, chapter.toObject()["id"].toInt());
-            QCOMPARE(entry.verse, verse.toObject()["id"].toInt());
-            const QString text = asPrinted(verse.toObject()["text"].toString());
+            QCOMPARE(entry.chapter, chapter.toObject()[u"id"_s].toInt());
+            QCOMPARE(entry.verse, verse.toObject()[u"id"_s].toInt());
+            const QString text = asPrinted(verse.toObject()[u"text"_s].toString());
             QCOMPARE(QString::fromStdString(entry.folded), handFolded(text, DaggerAlef::Dropped));
             QCOMPARE(QString::fromStdString(entry.foldedWithAlef), handFolded(text, DaggerAlef::ReadAsAlef));
         }
@@ -254,12 +256,12 @@ void TestArabicSearch::wholeBookCounts_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("among");
-    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 48 << QStringList{"1:1", "1:3"};
-    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 42 << QStringList{"1:2"};
-    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 3 << QStringList{"1:1", "11:41", "27:30"};
-    QTest::newRow("allah") << QString::fromUtf8("الله") << 1746 << QStringList{"1:1"};
+    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 48 << QStringList{u"1:1"_s, u"1:3"_s};
+    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 42 << QStringList{u"1:2"_s};
+    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 3 << QStringList{u"1:1"_s, u"11:41"_s, u"27:30"_s};
+    QTest::newRow("allah") << QString::fromUtf8("الله") << 1746 << QStringList{u"1:1"_s};
     // One word, its dagger alef and hamza seated between the ra and the ta.
-    QTest::newRow("fa-iddara'tum") << QString::fromUtf8("فادارءتم") << 1 << QStringList{"2:72"};
+    QTest::newRow("fa-iddara'tum") << QString::fromUtf8("فادارءتم") << 1 << QStringList{u"2:72"_s};
 }
 
 void TestArabicSearch::wholeBookCounts()

@@ -24,6 +24,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QRegularExpression ArabicRun(QStringLiteral("<font face=\"Courier New\" size=\"5\">([^<]*)</font>"));
@@ -147,7 +149,7 @@ void TestArabicText::stopsWhereThePrintsMarkIsUnknown()
         QFAIL("no error");
     } catch (const std::runtime_error &error) {
         const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.startsWith("7:3: ") && message.contains(said), error.what());
+        QVERIFY2(message.startsWith(u"7:3: "_s) && message.contains(said), error.what());
     }
 }
 
@@ -262,11 +264,11 @@ void TestArabicText::copyOfAVerseHoldsThePrintedMarks()
 {
     TWebBrowser &view = chapterTwo();
     // The reader's selection over the verse's row, marker to translation.
-    QVERIFY(evaluateInPage(view.page(), R"((() => {
+    QVERIFY(evaluateInPage(view.page(), uR"((() => {
         const marker = Array.from(document.querySelectorAll('td > font')).find(f => f.textContent.trim() === '[2:10]');
         getSelection().selectAllChildren(marker.closest('tr'));
         return getSelection().toString().length > 0;
-    })())")
+    })())"_s)
                 .toBool());
     QApplication::clipboard()->clear();
     view.page()->triggerAction(QWebEnginePage::Copy);

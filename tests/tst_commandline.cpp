@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(CommandLineRequest::Kind)
 
 class TestCommandLine : public QObject
@@ -39,42 +41,43 @@ void TestCommandLine::requestOfArguments_data()
         QTest::newRow(name) << arguments << kind << unknown;
     };
     row("nothing", {}, R::Run);
-    row("--help", {"--help"}, R::ShowHelp);
-    row("-h", {"-h"}, R::ShowHelp);
-    row("-?", {"-?"}, R::ShowHelp);
-    row("--version", {"--version"}, R::ShowVersion);
-    row("-v", {"-v"}, R::ShowVersion);
-    row("help after a switch", {"-maximized", "--help"}, R::ShowHelp);
-    row("first answer wins", {"--version", "--bogus"}, R::ShowVersion);
+    row("--help", {u"--help"_s}, R::ShowHelp);
+    row("-h", {u"-h"_s}, R::ShowHelp);
+    row("-?", {u"-?"_s}, R::ShowHelp);
+    row("--version", {u"--version"_s}, R::ShowVersion);
+    row("-v", {u"-v"_s}, R::ShowVersion);
+    row("help after a switch", {u"-maximized"_s, u"--help"_s}, R::ShowHelp);
+    row("first answer wins", {u"--version"_s, u"--bogus"_s}, R::ShowVersion);
 
     // The class server's switches, after "-" or "/", in any case.
     for (const char *option : {"-RegServer", "/regserver", "-REGSERVER", "-UnregServer", "/UNREGSERVER", "-Automation",
                                "/automation", "-Embedding", "/EMBEDDING", "-embedding"})
-        row(option, {option}, R::Run);
-    row("-iconic", {"-iconic"}, R::Run);
-    row("--maximized", {"--maximized"}, R::Run);
-    row("-maximized=1", {"-maximized=1"}, R::Refuse, "-maximized=1");
+        row(option, {QString::fromLatin1(option)}, R::Run);
+    row("-iconic", {u"-iconic"_s}, R::Run);
+    row("--maximized", {u"--maximized"_s}, R::Run);
+    row("-maximized=1", {u"-maximized=1"_s}, R::Refuse, u"-maximized=1"_s);
 
     // What every Qt program takes, with its value apart or after "=".
-    row("-platform xcb", {"-platform", "xcb"}, R::Run);
-    row("--platform=xcb", {"--platform=xcb"}, R::Run);
-    row("-style value looks like an option", {"-style", "-weird"}, R::Run);
-    row("-display", {"-display", ":1", "-reverse"}, R::Run);
-    row("-qwindowgeometry", {"-qwindowgeometry", "800x600+0+0", "-iconic"}, R::Run);
+    row("-platform xcb", {u"-platform"_s, u"xcb"_s}, R::Run);
+    row("--platform=xcb", {u"--platform=xcb"_s}, R::Run);
+    row("-style value looks like an option", {u"-style"_s, u"-weird"_s}, R::Run);
+    row("-display", {u"-display"_s, u":1"_s, u"-reverse"_s}, R::Run);
+    row("-qwindowgeometry", {u"-qwindowgeometry"_s, u"800x600+0+0"_s, u"-iconic"_s}, R::Run);
 
     // Not options: the program takes no files and leaves these alone.
-    row("a plain word", {"chapter"}, R::Run);
-    row("a lone dash", {"-"}, R::Run);
-    row("a path", {"/tmp/notes"}, R::Run);
-    row("after --", {"--", "--bogus"}, R::Run);
-    row("page engine arguments", {"--webEngineArgs", "--remote-debugging-port=9222"}, R::Refuse, "--webEngineArgs");
+    row("a plain word", {u"chapter"_s}, R::Run);
+    row("a lone dash", {u"-"_s}, R::Run);
+    row("a path", {u"/tmp/notes"_s}, R::Run);
+    row("after --", {u"--"_s, u"--bogus"_s}, R::Run);
+    row("page engine arguments", {u"--webEngineArgs"_s, u"--remote-debugging-port=9222"_s}, R::Refuse,
+        u"--webEngineArgs"_s);
 
-    row("--bogus", {"--bogus"}, R::Refuse, "--bogus");
-    row("-x", {"-iconic", "-x"}, R::Refuse, "-x");
-    row("a switch misspelt", {"-RegServr"}, R::Refuse, "-RegServr");
-    row("a switch with more", {"-RegServerX"}, R::Refuse, "-RegServerX");
-    row("--help with a value", {"--help=1"}, R::Refuse, "--help=1");
-    row("--reverse=1", {"--reverse=1"}, R::Refuse, "--reverse=1");
+    row("--bogus", {u"--bogus"_s}, R::Refuse, u"--bogus"_s);
+    row("-x", {u"-iconic"_s, u"-x"_s}, R::Refuse, u"-x"_s);
+    row("a switch misspelt", {u"-RegServr"_s}, R::Refuse, u"-RegServr"_s);
+    row("a switch with more", {u"-RegServerX"_s}, R::Refuse, u"-RegServerX"_s);
+    row("--help with a value", {u"--help=1"_s}, R::Refuse, u"--help=1"_s);
+    row("--reverse=1", {u"--reverse=1"_s}, R::Refuse, u"--reverse=1"_s);
 }
 
 void TestCommandLine::requestOfArguments()
@@ -106,13 +109,13 @@ void TestCommandLine::programAnswersWithoutDisplay_data()
 
     const QString version = QStringLiteral("Velmora " PROJECT_VERSION "\n");
     const QString usage = QStringLiteral("Usage: velmora [options]");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
-    QTest::newRow("-h beside -platform") << QStringList{"-platform", "xcb", "-h"} << 0 << usage << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString();
-    QTest::newRow("--bogus") << QStringList{"--bogus"} << 2 << QString()
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << usage << QString();
+    QTest::newRow("-h beside -platform") << QStringList{u"-platform"_s, u"xcb"_s, u"-h"_s} << 0 << usage << QString();
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{u"-v"_s} << 0 << version << QString();
+    QTest::newRow("--bogus") << QStringList{u"--bogus"_s} << 2 << QString()
                              << QStringLiteral("velmora: Unknown option '--bogus'. Try 'velmora --help'.\n");
-    QTest::newRow("-Regserverx") << QStringList{"-maximized", "-Regserverx"} << 2 << QString()
+    QTest::newRow("-Regserverx") << QStringList{u"-maximized"_s, u"-Regserverx"_s} << 2 << QString()
                                  << QStringLiteral("velmora: Unknown option '-Regserverx'. Try 'velmora --help'.\n");
 }
 

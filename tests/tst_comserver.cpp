@@ -40,6 +40,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool AddressSanitizerRuns = true;
 #else
@@ -453,26 +455,26 @@ private slots:
         int lock = -1;
         const quint16 port = quint16(20000 + QCoreApplication::applicationPid() % 20000);
         QString otherService;
-        if (condition == "lock") {
+        if (condition == u"lock"_s) {
             lock = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             QVERIFY(lock >= 0);
             QCOMPARE(::flock(lock, LOCK_EX), 0);
-        } else if (condition == "fifo") {
+        } else if (condition == u"fifo"_s) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (condition == "zero") {
+        } else if (condition == u"zero"_s) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        } else if (condition == "large") {
+        } else if (condition == u"large"_s) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("REGEDIT4\n\n");
             const QByteArray key = "[HKEY_CLASSES_ROOT\\Other.Program.Key]\n@=\"Some text of another program\"\n\n";
             while (file.size() < 50 * 1024 * 1024)
                 file.write(key.repeated(1000));
-        } else if (condition == "sparse") {
+        } else if (condition == u"sparse"_s) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(8LL * 1024 * 1024 * 1024));
-        } else if (condition == "link") {
+        } else if (condition == u"link"_s) {
             otherService = QFileInfo(path).path() + QStringLiteral("/org.example.Reader.service");
             QFile file(otherService);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -503,7 +505,7 @@ private slots:
         const qint64 toWindow = sinceStart.elapsed();
         // A debugging port would open as the page engine starts; nothing
         // tells that one never will, so the port is given a while.
-        if (condition == "debugging")
+        if (condition == u"debugging"_s)
             QTest::qWait(1500);
         const qint64 peak = peakMemoryKb(program.processId());
         qInfo("%s at the %s's path: class object served after %lld ms (%lld ms with nothing in the way), window made "
@@ -516,7 +518,7 @@ private slots:
         QVERIFY2(toWindow < 10000, qPrintable(QString::number(toWindow)));
         QVERIFY2(peak > 0 && peak < 600 * 1024, qPrintable(QString::number(peak)));
         QCOMPARE(program.state(), QProcess::Running);
-        if (condition == "debugging")
+        if (condition == u"debugging"_s)
             QVERIFY2(!portOpen(port), "the page engine opened the debugging port");
 
         // The report of a failed registration may reach the pipe after the
@@ -900,7 +902,7 @@ private slots:
             QVERIFY(warning.seen);
             QCOMPARE(warning.title, QStringLiteral("COM Server Warning"));
             QCOMPARE(warning.icon, QMessageBox::Warning);
-            QCOMPARE(warning.buttons, QStringList({"Yes", "No"}));
+            QCOMPARE(warning.buttons, QStringList({u"Yes"_s, u"No"_s}));
             QCOMPARE(warning.defaultButton, QStringLiteral("No"));
             QVERIFY(!warning.text.isEmpty());
         }

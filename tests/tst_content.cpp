@@ -83,7 +83,10 @@ std::vector<ServedText> servedTexts(const TranslationLanguage &language)
         int verse = chapter == 1 || chapter == 9 ? 1 : 0;
         for (const QRegularExpressionMatch &match : run.globalMatch(html)) {
             QString text = match.captured(1);
-            text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+            text.replace(u"&lt;"_s, u"<"_s)
+                .replace(u"&gt;"_s, u">"_s)
+                .replace(u"&quot;"_s, u"\""_s)
+                .replace(u"&amp;"_s, u"&"_s);
             texts.push_back({verse == 0 ? 1 : chapter, verse == 0 ? 1 : verse, text});
             ++verse;
         }
@@ -115,8 +118,8 @@ private slots:
     void everyRowHasPageAndIntroduction()
     {
         for (int row = 0; row <= 114; ++row) {
-            QVERIFY2(find(RT_HTML, "s" + std::to_string(row)), qPrintable(QString("S%1").arg(row)));
-            QVERIFY2(find(RT_HTML, "i" + std::to_string(row)), qPrintable(QString("I%1").arg(row)));
+            QVERIFY2(find(RT_HTML, "s" + std::to_string(row)), qPrintable(u"S%1"_s.arg(row)));
+            QVERIFY2(find(RT_HTML, "i" + std::to_string(row)), qPrintable(u"I%1"_s.arg(row)));
         }
         QVERIFY(!find(RT_HTML, "s115"));
         QVERIFY(!find(RT_HTML, "i115"));
@@ -128,10 +131,10 @@ private slots:
         // translations' pages and verse indexes beside it, compressed.
         int count = 0;
         int translated = 0;
-        QDirIterator it(":/content", QDir::Files, QDirIterator::Subdirectories);
-        const QRegularExpression path("^:/content/(23|2110)/2057/[A-Z0-9_]+$");
+        QDirIterator it(u":/content"_s, QDir::Files, QDirIterator::Subdirectories);
+        const QRegularExpression path(u"^:/content/(23|2110)/2057/[A-Z0-9_]+$"_s);
         const QRegularExpression translation(
-            "^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC|SEARCH_AR)$");
+            u"^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC|SEARCH_AR)$"_s);
         while (it.hasNext()) {
             const QString name = it.next();
             QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
@@ -199,8 +202,8 @@ private slots:
     {
         const auto records = verseIndexRecords();
         QCOMPARE(records.size(), std::size_t(114));
-        const QRegularExpression markerCell("<font color=\"#008000\">\\[(\\d+):(\\d+)\\]</font>");
-        const QRegularExpression anyMarker("\\[\\d+:\\d+\\]");
+        const QRegularExpression markerCell(u"<font color=\"#008000\">\\[(\\d+):(\\d+)\\]</font>"_s);
+        const QRegularExpression anyMarker(u"\\[\\d+:\\d+\\]"_s);
         for (int chapter = 1; chapter <= 114; ++chapter) {
             const QString html = QString::fromLatin1(page(chapter));
             QList<int> verses;
@@ -283,20 +286,20 @@ private slots:
                                           "colortbl", "red128", "green128",    "blue0",    "viewkind4", "uc1",
                                           "pard",     "cf0",    "cf1",         "lang2057", "ul",        "ulnone",
                                           "b",        "b0",     "fs16",        "fs20",     "par"};
-        const QRegularExpression controlWord("\\\\([a-z]+-?\\d*)");
-        const QRegularExpression hexEscape("\\\\'[0-9a-f]{2}");
+        const QRegularExpression controlWord(u"\\\\([a-z]+-?\\d*)"_s);
+        const QRegularExpression hexEscape(u"\\\\'[0-9a-f]{2}"_s);
         const QByteArray headingStart = "\\cf1\\ul\\b ";
         const QByteArray headingEnd = "\\cf0\\ulnone\\b0\\par";
 
         for (int row = 0; row <= 114; ++row) {
-            const QString where = QString("I%1").arg(row);
+            const QString where = u"I%1"_s.arg(row);
             const QByteArray rtf = load(RT_HTML, "i" + std::to_string(row));
             QVERIFY2(rtf.endsWith(QByteArray("}\r\n\0", 4)), qPrintable(where));
             for (char c : rtf)
                 QVERIFY2(uchar(c) < 0x80, qPrintable(where));
             for (const auto &match : controlWord.globalMatch(QString::fromLatin1(rtf)))
                 QVERIFY2(vocabulary.contains(match.captured(1).toLatin1()),
-                         qPrintable(where + ": " + match.captured(1)));
+                         qPrintable(where + u": "_s + match.captured(1)));
 
             QList<QByteArray> lines = rtf.chopped(5).split('\n');
             for (QByteArray &line : lines) {
@@ -368,14 +371,15 @@ private slots:
         QFile manifestFile(QStringLiteral(QURAN_DATA_DIR "/package.json"));
         QVERIFY(manifestFile.open(QIODevice::ReadOnly));
         const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
-        const QString author = manifest["author"].toObject()["name"].toString();
+        const QString author = manifest[u"author"_s].toObject()[u"name"_s].toString();
         QVERIFY(!author.isEmpty());
 
         const QString book = introductionText(QStringLiteral("0")).simplified();
-        QVERIFY2(book.contains(title + " licence"), qPrintable(title));
-        QVERIFY2(book.contains(manifest["name"].toString() + " " + manifest["version"].toString() + " by " + author),
+        QVERIFY2(book.contains(title + u" licence"_s), qPrintable(title));
+        QVERIFY2(book.contains(manifest[u"name"_s].toString() + u" "_s + manifest[u"version"_s].toString() + u" by "_s
+                               + author),
                  qPrintable(book));
-        const QString manifestLicence = manifest["license"].toString();
+        const QString manifestLicence = manifest[u"license"_s].toString();
         if (!title.contains(manifestLicence))
             QVERIFY2(!book.contains(manifestLicence), qPrintable(manifestLicence));
     }
@@ -417,8 +421,7 @@ private slots:
         QTest::newRow("a name spelt without its accent")
             << QString(book).replace(QStringLiteral("Bernstr\u00f6m"), QStringLiteral("Bernstrom")) << "Bernstr";
         QTest::newRow("a translator the package does not name")
-            << book + " The Bengali translation by Zohurul Hoque, from tanzil.net."
-            << "Zohurul Hoque";
+            << book + u" The Bengali translation by Zohurul Hoque, from tanzil.net."_s << "Zohurul Hoque";
         QTest::newRow("a text given the wrong source") << QString(book).replace(
             QStringLiteral("Makin, from The Noble Qur'an Encyclopedia"), QStringLiteral("Makin, from tanzil.net"))
                                                        << "Chinese translation by Muhammad Makin";
@@ -680,7 +683,7 @@ private slots:
             ++perKind[kind];
         }
         QString report = QStringLiteral("%1: %2 faults in %3 verses")
-                             .arg(language.englishName)
+                             .arg(QString::fromUtf8(language.englishName))
                              .arg(faults.size())
                              .arg(verses.size());
         for (const auto &[kind, count] : perKind)

@@ -13,14 +13,16 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Scripture scriptureWithVerse(const QString &english)
 {
     Scripture scripture;
-    scripture.chapters.push_back({1, "Al-Fatihah", "The Opener", "meccan", {{1, u"\u0628"_qs, "first"}}});
+    scripture.chapters.push_back({1, u"Al-Fatihah"_s, u"The Opener"_s, u"meccan"_s, {{1, u"\u0628"_qs, u"first"_s}}});
     scripture.chapters.push_back(
-        {2, "Al-Baqarah", "The Cow", "medinan", {{1, u"\u0628"_qs, "one"}, {2, u"\u0628"_qs, english}}});
+        {2, u"Al-Baqarah"_s, u"The Cow"_s, u"medinan"_s, {{1, u"\u0628"_qs, u"one"_s}, {2, u"\u0628"_qs, english}}});
     return scripture;
 }
 
@@ -115,17 +117,17 @@ private slots:
 
     void pagesEscapeMarkupInTheTranslation()
     {
-        const Scripture scripture = scriptureWithVerse("say \"x < y & z\"");
-        const std::string page = chapterPage(scripture, scripture.chapters[1], {"2", "Al-Baqarah", "The Cow"});
+        const Scripture scripture = scriptureWithVerse(u"say \"x < y & z\""_s);
+        const std::string page = chapterPage(scripture, scripture.chapters[1], {u"2"_s, u"Al-Baqarah"_s, u"The Cow"_s});
         QVERIFY(page.find("say &quot;x &lt; y &amp; z&quot;") != std::string::npos);
         QVERIFY(page.find("&#1576;") != std::string::npos);
     }
 
     void introductionRefusesRichTextCharacters()
     {
-        Scripture scripture = scriptureWithVerse("a {bold} claim");
+        Scripture scripture = scriptureWithVerse(u"a {bold} claim"_s);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, chapterIntroduction(scripture.chapters[1]));
-        scripture.chapters[1].verses[1].english = "a plain claim";
+        scripture.chapters[1].verses[1].english = u"a plain claim"_s;
         QVERIFY(chapterIntroduction(scripture.chapters[1]).find("2. a plain claim\\par") != std::string::npos);
     }
 
@@ -191,9 +193,9 @@ private slots:
     // another verse of the same file is given back as it is.
     void mendThatFindsNothingStops()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, mendedTranslationText("quran_fr.json", 5, 106, "la Salat"));
-        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 105, "la Sal?t"), u"la Sal?t"_qs);
-        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 106, "après la Sal?t, puis"), u"après la Salât, puis"_qs);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, mendedTranslationText("quran_fr.json", 5, 106, u"la Salat"_s));
+        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 105, u"la Sal?t"_s), u"la Sal?t"_qs);
+        QCOMPARE(mendedTranslationText("quran_fr.json", 5, 106, u"après la Sal?t, puis"_s), u"après la Salât, puis"_qs);
         QCOMPARE(mendedTranslationText("quran_id.json", 2, 119, u"pertang\u00AD\u00ADgung6)"_qs), u"pertanggung"_qs);
     }
 
@@ -201,34 +203,35 @@ private slots:
     {
         const std::vector<DataSource> sources = parseDataSources(Readme);
         QCOMPARE(sources.size(), std::size_t(3));
-        QCOMPARE(sources[0].text, QString("Uthmani Quran text"));
+        QCOMPARE(sources[0].text, u"Uthmani Quran text"_s);
         QCOMPARE(sources[0].translator, QString());
-        QCOMPARE(sources[0].sourceName, QString("The Encyclopedia"));
-        QCOMPARE(sources[0].sourceUrl, QString("https://example.org/home"));
-        QCOMPARE(sources[1].text, QString("Spanish translation"));
+        QCOMPARE(sources[0].sourceName, u"The Encyclopedia"_s);
+        QCOMPARE(sources[0].sourceUrl, u"https://example.org/home"_s);
+        QCOMPARE(sources[1].text, u"Spanish translation"_s);
         QCOMPARE(sources[1].translator, QString::fromUtf16(u"Muhammad Isa Garc\u00eda"));
-        QCOMPARE(sources[1].sourceName, QString("tanzil.net"));
-        QCOMPARE(sources[1].sourceUrl, QString("https://tanzil.net/trans/es.garcia"));
-        QCOMPARE(sources[2].text, QString("English transliteration"));
+        QCOMPARE(sources[1].sourceName, u"tanzil.net"_s);
+        QCOMPARE(sources[1].sourceUrl, u"https://tanzil.net/trans/es.garcia"_s);
+        QCOMPARE(sources[2].text, u"English transliteration"_s);
         QCOMPARE(sources[2].translator, QString());
 
         // Found in the order asked for; a text without a line stops.
-        const std::vector<DataSource> found = sourcesOf(sources, {"English transliteration", "Uthmani Quran text"});
+        const std::vector<DataSource> found =
+            sourcesOf(sources, {u"English transliteration"_s, u"Uthmani Quran text"_s});
         QCOMPARE(found.size(), std::size_t(2));
-        QCOMPARE(found[0].sourceUrl, QString("https://tanzil.net/trans/en.transliteration"));
-        QCOMPARE(found[1].sourceName, QString("The Encyclopedia"));
+        QCOMPARE(found[0].sourceUrl, u"https://tanzil.net/trans/en.transliteration"_s);
+        QCOMPARE(found[1].sourceName, u"The Encyclopedia"_s);
         try {
-            sourcesOf(sources, {"Uthmani Quran text", "French translation"});
+            sourcesOf(sources, {u"Uthmani Quran text"_s, u"French translation"_s});
             QFAIL("a text without a line was let through");
         } catch (const std::runtime_error &error) {
-            QVERIFY2(QString(error.what()).contains("French translation"), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"French translation"_s), error.what());
         }
     }
 
     void readmeWithoutTheSectionIsRefused()
     {
         QString readme = Readme;
-        readme.replace("## Data Source", "## Data");
+        readme.replace(u"## Data Source"_s, u"## Data"_s);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, parseDataSources(readme));
     }
 
@@ -238,17 +241,17 @@ private slots:
     {
         const QStringList texts = carriedTexts();
         QCOMPARE(texts.size(), qsizetype(std::size(TranslationLanguages)) + 1);
-        QCOMPARE(texts.front(), QString("Uthmani Quran text"));
-        QVERIFY(texts.contains("English translation"));
-        QVERIFY(texts.contains("Indonesian translation"));
-        QCOMPARE(texts.back(), QString("English transliteration"));
+        QCOMPARE(texts.front(), u"Uthmani Quran text"_s);
+        QVERIFY(texts.contains(u"English translation"_s));
+        QVERIFY(texts.contains(u"Indonesian translation"_s));
+        QCOMPARE(texts.back(), u"English transliteration"_s);
     }
 
     // The book's introduction credits each text from its line, its names
     // written in the document's code page; a name it cannot carry stops.
     void bookIntroductionCreditsEachSource()
     {
-        const Scripture scripture = scriptureWithVerse("two");
+        const Scripture scripture = scriptureWithVerse(u"two"_s);
         std::vector<DataSource> sources = parseDataSources(Readme);
         const std::string book = bookIntroduction(scripture, sources);
         QVERIFY(book.find("The Uthmani Quran text, from The Encyclopedia (https://example.org/home).\\par")
@@ -263,7 +266,7 @@ private slots:
 
         sources[1].translator = QString::fromUtf16(u"\u9a6c\u575a");
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, bookIntroduction(scripture, sources));
-        sources[1].translator = "Muhammad {Isa}";
+        sources[1].translator = u"Muhammad {Isa}"_s;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, bookIntroduction(scripture, sources));
     }
 };

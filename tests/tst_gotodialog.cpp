@@ -12,6 +12,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 // One key pressed and released. The text is what Qt's test keyboard would
 // attach unless a row gives the text a desktop attaches.
 struct Keystroke {
@@ -125,10 +127,10 @@ private slots:
 void TestGotoChapterDialog::layoutAsStored()
 {
     TGotoChapterDlg *dialog = GotoChapterDlg;
-    QCOMPARE(dialog->windowTitle(), QString("Goto"));
+    QCOMPARE(dialog->windowTitle(), u"Goto"_s);
     QCOMPARE(dialog->size(), QSize(241, 89));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-    QCOMPARE(dialog->font().family(), QString("Tahoma"));
+    QCOMPARE(dialog->font().family(), u"Tahoma"_s);
     QCOMPARE(dialog->font().pointSize(), 8);
 
     struct Expected {
@@ -154,9 +156,9 @@ void TestGotoChapterDialog::layoutAsStored()
         QPoint position;
     };
     const Label labels[] = {
-        {dialog->Label1, "Chapter", QPoint(8, 8)},
-        {dialog->Label2, "Verse", QPoint(96, 8)},
-        {dialog->Label3, ":", QPoint(87, 24)},
+        {dialog->Label1, u"Chapter"_s, QPoint(8, 8)},
+        {dialog->Label2, u"Verse"_s, QPoint(96, 8)},
+        {dialog->Label3, u":"_s, QPoint(87, 24)},
     };
     for (const Label &expected : labels) {
         QCOMPARE(expected.label->text(), expected.text);
@@ -165,14 +167,14 @@ void TestGotoChapterDialog::layoutAsStored()
     }
     QVERIFY(dialog->Label3->font().bold());
     QCOMPARE(dialog->Label3->font().pointSize(), 11);
-    QCOMPARE(dialog->GoBtn->text(), QString("Goto Chapter/Verse"));
-    QCOMPARE(dialog->CancelBtn->text(), QString("&Cancel"));
+    QCOMPARE(dialog->GoBtn->text(), u"Goto Chapter/Verse"_s);
+    QCOMPARE(dialog->CancelBtn->text(), u"&Cancel"_s);
     QCOMPARE(dialog->ChapterEdit->maxLength(), 3);
     QCOMPARE(dialog->VerseEdit->maxLength(), 3);
 
     // QDialog makes a button the default when it is shown unless none may
     // be; none may, whatever holds the focus.
-    QVERIFY(showWith("12", "7"));
+    QVERIFY(showWith(u"12"_s, u"7"_s));
     QStringList visited{focusName()};
     for (int i = 0; i < 4; ++i) {
         QVERIFY(!dialog->GoBtn->isDefault());
@@ -180,7 +182,7 @@ void TestGotoChapterDialog::layoutAsStored()
         press(Qt::Key_Tab);
         visited.append(focusName());
     }
-    QCOMPARE(visited, QStringList({"ChapterEdit", "VerseEdit", "CancelBtn", "GoBtn", "ChapterEdit"}));
+    QCOMPARE(visited, QStringList({u"ChapterEdit"_s, u"VerseEdit"_s, u"CancelBtn"_s, u"GoBtn"_s, u"ChapterEdit"_s}));
 }
 
 void TestGotoChapterDialog::typedAndGo_data()
@@ -267,7 +269,7 @@ void TestGotoChapterDialog::typedAndGo()
     QFETCH(QString, message);
     QFETCH(QString, focus);
 
-    QVERIFY(showWith("88", "88"));
+    QVERIFY(showWith(u"88"_s, u"88"_s));
     typeNumbers(chapter, verse);
     QCOMPARE(GotoChapterDlg->ChapterEdit->text(), chapter);
     QCOMPARE(GotoChapterDlg->VerseEdit->text(), verse);
@@ -277,10 +279,10 @@ void TestGotoChapterDialog::typedAndGo()
 
     QCOMPARE(probe.seen, !message.isEmpty());
     if (probe.seen) {
-        QCOMPARE(probe.title, QString("Velmora"));
+        QCOMPARE(probe.title, u"Velmora"_s);
         QCOMPARE(probe.icon, QMessageBox::Information);
         QCOMPARE(probe.text, message);
-        QCOMPARE(probe.buttons, QStringList({"OK"}));
+        QCOMPARE(probe.buttons, QStringList({u"OK"_s}));
     }
     QCOMPARE(GotoChapterDlg->ChapterText, chapterText);
     QCOMPARE(GotoChapterDlg->VerseText, verseText);
@@ -440,7 +442,7 @@ void TestGotoChapterDialog::numberFieldKeys()
     QFETCH(bool, accepted);
 
     // A digit, so that a paste getting through would show.
-    QGuiApplication::clipboard()->setText("5");
+    QGuiApplication::clipboard()->setText(u"5"_s);
     QVERIFY(showWith(chapterBefore, verseBefore));
     MessageBoxProbe probe;
     for (const Keystroke &keystroke : keys)
@@ -502,7 +504,7 @@ void TestGotoChapterDialog::pastedAndGo()
     QFETCH(QString, message);
     QFETCH(bool, accepted);
 
-    QVERIFY(showWith("", ""));
+    QVERIFY(showWith(u""_s, u""_s));
     paste(GotoChapterDlg->ChapterEdit, chapter);
     paste(GotoChapterDlg->VerseEdit, verse);
     QCOMPARE(GotoChapterDlg->ChapterEdit->text(), chapter);
@@ -512,10 +514,10 @@ void TestGotoChapterDialog::pastedAndGo()
 
     QCOMPARE(probe.seen, !message.isEmpty());
     if (probe.seen) {
-        QCOMPARE(probe.title, QString("Velmora"));
+        QCOMPARE(probe.title, u"Velmora"_s);
         QCOMPARE(probe.icon, icon);
         QCOMPARE(probe.text, message);
-        QCOMPARE(probe.buttons, QStringList({"OK"}));
+        QCOMPARE(probe.buttons, QStringList({u"OK"_s}));
     }
     QCOMPARE(GotoChapterDlg->isVisible(), !accepted);
     QCOMPARE(GotoChapterDlg->ChapterText, accepted ? chapter : QString());
@@ -525,12 +527,12 @@ void TestGotoChapterDialog::pastedAndGo()
 void TestGotoChapterDialog::cancelAfterUseHandsBackNothing()
 {
     QVERIFY(!runModal([] {
-        typeNumbers("12", "7");
+        typeNumbers(u"12"_s, u"7"_s);
         QTest::mouseClick(GotoChapterDlg->GoBtn, Qt::LeftButton);
     }));
     QCOMPARE(GotoChapterDlg->result(), int(QDialog::Rejected));
-    QCOMPARE(GotoChapterDlg->ChapterText, QString("12"));
-    QCOMPARE(GotoChapterDlg->VerseText, QString("7"));
+    QCOMPARE(GotoChapterDlg->ChapterText, u"12"_s);
+    QCOMPARE(GotoChapterDlg->VerseText, u"7"_s);
 
     QString focusAtShow;
     QString selectedAtShow;
@@ -539,13 +541,13 @@ void TestGotoChapterDialog::cancelAfterUseHandsBackNothing()
         selectedAtShow = focusSelection();
         QTest::mouseClick(GotoChapterDlg->CancelBtn, Qt::LeftButton);
     }));
-    QCOMPARE(focusAtShow, QString("ChapterEdit"));
-    QCOMPARE(selectedAtShow, QString("12"));
+    QCOMPARE(focusAtShow, u"ChapterEdit"_s);
+    QCOMPARE(selectedAtShow, u"12"_s);
     QCOMPARE(GotoChapterDlg->result(), int(QDialog::Rejected));
     QCOMPARE(GotoChapterDlg->ChapterText, QString());
     QCOMPARE(GotoChapterDlg->VerseText, QString());
-    QCOMPARE(GotoChapterDlg->ChapterEdit->text(), QString("12"));
-    QCOMPARE(GotoChapterDlg->VerseEdit->text(), QString("7"));
+    QCOMPARE(GotoChapterDlg->ChapterEdit->text(), u"12"_s);
+    QCOMPARE(GotoChapterDlg->VerseEdit->text(), u"7"_s);
 }
 
 int main(int argc, char *argv[])

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Whether the view, scrolled as it is, shows the block from top to bottom.
@@ -60,11 +62,11 @@ private slots:
 void TestInformationDialog::layoutAsStored()
 {
     TInformationDlg *dialog = InformationDlg;
-    QCOMPARE(dialog->windowTitle(), QString("Information"));
+    QCOMPARE(dialog->windowTitle(), u"Information"_s);
     QCOMPARE(dialog->size(), QSize(625, 416));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
 
-    QCOMPARE(dialog->Label1->text(), QString("Information for surah :"));
+    QCOMPARE(dialog->Label1->text(), u"Information for surah :"_s);
     QCOMPARE(dialog->Label1->pos(), QPoint(8, 8));
     QCOMPARE(dialog->Label1->size(), dialog->Label1->sizeHint());
     QVERIFY(dialog->Label1->font().bold());
@@ -79,7 +81,7 @@ void TestInformationDialog::layoutAsStored()
     QCOMPARE(dialog->Bevel1->geometry(), QRect(8, 24, 609, 2));
     QCOMPARE(dialog->Bevel->geometry(), QRect(8, 376, 609, 2));
     QCOMPARE(dialog->CloseBtn->geometry(), QRect(542, 384, 75, 25));
-    QCOMPARE(dialog->CloseBtn->text(), QString("&Close"));
+    QCOMPARE(dialog->CloseBtn->text(), u"&Close"_s);
 
     QTextEdit *view = dialog->RichEdit1;
     QCOMPARE(view->geometry(), QRect(8, 32, 609, 337));
@@ -89,7 +91,7 @@ void TestInformationDialog::layoutAsStored()
     QCOMPARE(view->lineWrapMode(), QTextEdit::WidgetWidth);
     QVERIFY(view->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(!(view->textInteractionFlags() & Qt::TextEditable));
-    QCOMPARE(view->font().family(), QString("Verdana"));
+    QCOMPARE(view->font().family(), u"Verdana"_s);
     QCOMPARE(QFontInfo(view->font()).pixelSize(), 11);
 }
 
@@ -101,9 +103,9 @@ void TestInformationDialog::keys()
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         // Close comes first, at every showing, whatever had the focus last.
-        QCOMPARE(focusName(), QString("CloseBtn"));
+        QCOMPARE(focusName(), u"CloseBtn"_s);
         QTest::keyClick(dialog, Qt::Key_Tab);
-        QCOMPARE(focusName(), QString("RichEdit1"));
+        QCOMPARE(focusName(), u"RichEdit1"_s);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
         // The text takes no typing.
@@ -187,7 +189,7 @@ void TestInformationDialog::replacesEarlierIntroduction()
 
     for (const QString &number : {QStringLiteral("2"), QStringLiteral("3")}) {
         dialog->LoadInformation(QStringLiteral("Next"), number);
-        QCOMPARE(dialog->SurahLabel->text(), QString("Next"));
+        QCOMPARE(dialog->SurahLabel->text(), u"Next"_s);
         QCOMPARE(dialog->RichEdit1->toPlainText(), introductionText(number));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));

@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 class TestMainCommands : public QObject
 {
     Q_OBJECT
@@ -122,7 +124,7 @@ void TestMainCommands::helpOpensTheFileOrTheGuide()
     if (QFile::exists(asked)) {
         QFile file(asked);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().trimmed(), QFile::encodeName(QDir(folder.path()).absoluteFilePath("Help.chm")));
+        QCOMPARE(file.readAll().trimmed(), QFile::encodeName(QDir(folder.path()).absoluteFilePath(u"Help.chm"_s)));
     }
     QCOMPARE(probe.seen, !message.isEmpty());
     if (probe.seen) {
@@ -307,7 +309,7 @@ void TestMainCommands::gotoBringsVerseToTop()
         MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(shownChapter));
         QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     }
-    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
+    evaluateInPage(browser->page(), u"getSelection().removeAllRanges(); scrollTo(0, 3000); 1"_s);
     MainForm->ListView1->setFocus();
     const int listScroll = MainForm->ListView1->verticalScrollBar()->value();
     QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
@@ -320,17 +322,17 @@ void TestMainCommands::gotoBringsVerseToTop()
     QCOMPARE(requestedAddresses(requests), loads ? QStringList{pageAddress(row)} : QStringList());
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
     QVERIFY(!noMessage.seen);
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
+    QCOMPARE(evaluateInPage(browser->page(), u"getSelection().toString()"_s).toString(), selected);
     if (!selected.isEmpty()) {
         // The verse's own marker, its verse shown from its first line.
         QCOMPARE(
-            evaluateInPage(browser->page(), "getSelection().getRangeAt(0).startContainer.parentElement.textContent")
+            evaluateInPage(browser->page(), u"getSelection().getRangeAt(0).startContainer.parentElement.textContent"_s)
                 .toString(),
             selected);
         QVERIFY(verseShowsFromItsStart(browser->page(), atTop));
     }
     if (atTop)
-        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+        QCOMPARE(evaluateInPage(browser->page(), u"scrollY"_s).toDouble(), 0.0);
     QCOMPARE(MainForm->focusWidget(),
              chapter.isEmpty() ? static_cast<QWidget *>(MainForm->ListView1) : MainForm->GotoBtn);
 }
@@ -357,8 +359,8 @@ void TestMainCommands::locateVerseAsksMarkerOfCompletePage()
 
     QCOMPARE(readyStateWhenAsked, int(TWebBrowser::READYSTATE_COMPLETE));
     QCOMPARE(documentWhenAsked, documentBefore + 1);
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), QString());
-    QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+    QCOMPARE(evaluateInPage(browser->page(), u"getSelection().toString()"_s).toString(), QString());
+    QCOMPARE(evaluateInPage(browser->page(), u"scrollY"_s).toDouble(), 0.0);
     QVERIFY(!noMessage.seen);
     QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
 }
@@ -389,8 +391,7 @@ void TestMainCommands::closingWindowEndsWaitForPage()
         },
         MainForm->GotoBtn);
     QVERIFY(asked);
-    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "getSelection().toString()").toString(),
-             QString("[10:1]"));
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), u"getSelection().toString()"_s).toString(), u"[10:1]"_s);
 }
 
 void TestMainCommands::searchFillsChapterNamesOnce()
@@ -446,7 +447,7 @@ void TestMainCommands::searchGotoBringsHitToTop()
     TWebBrowser *browser = MainForm->WebBrowser_V11;
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(3));
     QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    evaluateInPage(browser->page(), "getSelection().removeAllRanges(); scrollTo(0, 3000); 1");
+    evaluateInPage(browser->page(), u"getSelection().removeAllRanges(); scrollTo(0, 3000); 1"_s);
     QSignalSpy requests(browser, &TWebBrowser::BeforeNavigate2);
     MessageBoxProbe noMessage;
 
@@ -473,11 +474,11 @@ void TestMainCommands::searchGotoBringsHitToTop()
     QCOMPARE(selectedRow(), row);
     QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(row)});
     QCOMPARE(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
-    QCOMPARE(evaluateInPage(browser->page(), "getSelection().toString()").toString(), selected);
+    QCOMPARE(evaluateInPage(browser->page(), u"getSelection().toString()"_s).toString(), selected);
     if (selected.isEmpty())
-        QCOMPARE(evaluateInPage(browser->page(), "scrollY").toDouble(), 0.0);
+        QCOMPARE(evaluateInPage(browser->page(), u"scrollY"_s).toDouble(), 0.0);
     else
-        QVERIFY(verseShowsFromItsStart(browser->page(), selected.endsWith(":1]")));
+        QVERIFY(verseShowsFromItsStart(browser->page(), selected.endsWith(u":1]"_s)));
     QCOMPARE(MainForm->focusWidget(), MainForm->SearchBtn);
 }
 
@@ -502,10 +503,10 @@ void TestMainCommands::searchGotoOfNoChapterWarns()
         return 0;
     });
     QTRY_VERIFY(warning.seen);
-    QCOMPARE(warning.title, QString("Warning"));
-    QCOMPARE(warning.text, QString("An error occured while initializing search option."));
+    QCOMPARE(warning.title, u"Warning"_s);
+    QCOMPARE(warning.text, u"An error occured while initializing search option."_s);
     QCOMPARE(warning.icon, QMessageBox::Warning);
-    QCOMPARE(warning.buttons, QStringList{"OK"});
+    QCOMPARE(warning.buttons, QStringList{u"OK"_s});
     QCOMPARE(selectedRow(), shown);
     // The dialog keeps its hits for the next use.
     QVERIFY(!SearchDlg->Results.empty());
@@ -596,7 +597,7 @@ void TestMainCommands::informationWithoutIntroductionReports()
 
     QVERIFY(!seen.shown);
     QVERIFY(message.seen);
-    QCOMPARE(message.title, QString("Information"));
+    QCOMPARE(message.title, u"Information"_s);
     // The message names the chapter with the catalogue's own text.
     QCOMPARE(message.text, QStringLiteral("Failed to display information for surah : ") + item->text(1));
     if (row == 1)
@@ -604,7 +605,7 @@ void TestMainCommands::informationWithoutIntroductionReports()
     else
         QVERIFY(message.text.contains(QChar(0x00AD)));
     QCOMPARE(message.icon, QMessageBox::Information);
-    QCOMPARE(message.buttons, QStringList{"OK"});
+    QCOMPARE(message.buttons, QStringList{u"OK"_s});
     QCOMPARE(selectedRow(), row);
 }
 

@@ -32,6 +32,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 class TestMainForm : public QObject
 {
     Q_OBJECT
@@ -265,8 +267,8 @@ void TestMainForm::indexDrawsSoftHyphensAsHyphens()
 
 void TestMainForm::layoutAsStored()
 {
-    QCOMPARE(MainForm->windowTitle(), QString("Velmora - English Translated."));
-    QCOMPARE(QApplication::applicationName(), QString("Velmora"));
+    QCOMPARE(MainForm->windowTitle(), u"Velmora - English Translated."_s);
+    QCOMPARE(QApplication::applicationName(), u"Velmora"_s);
     // The area below the menu bar: 897 x 599 as stored, one pixel taller
     // since the start-up timer.
     QCOMPARE(MainForm->width(), 897);
@@ -280,7 +282,7 @@ void TestMainForm::layoutAsStored()
     QCOMPARE(MainForm->CloseChapterBtn->geometry(), QRect(281, 3, 19, 17));
     // Read aloud by what it does, not by its caption "X" (the README's name).
     QCOMPARE(QAccessible::queryAccessibleInterface(MainForm->CloseChapterBtn)->text(QAccessible::Name),
-             QString("Close index"));
+             u"Close index"_s);
     QCOMPARE(MainForm->ListView1->columnWidth(0), 50);
 
     struct Expected {
@@ -296,7 +298,7 @@ void TestMainForm::layoutAsStored()
         {MainForm->GotoBtn, "&Goto", 458, 64},       {MainForm->HelpBtn, "&Help", 530, 64},
     };
     for (const Expected &expected : buttons) {
-        QCOMPARE(expected.button->text(), QString(expected.caption));
+        QCOMPARE(expected.button->text(), QString::fromUtf8(expected.caption));
         QCOMPARE(expected.button->x(), expected.left);
         QCOMPARE(expected.button->width(), expected.width);
         QCOMPARE(expected.button->height(), 41);
@@ -310,13 +312,14 @@ void TestMainForm::layoutAsStored()
     QStringList titles;
     for (QAction *menu : menus)
         titles.append(menu->text());
-    QCOMPARE(titles, QStringList({"&File", "&View", "&Options", "&Help"}));
+    QCOMPARE(titles, QStringList({u"&File"_s, u"&View"_s, u"&Options"_s, u"&Help"_s}));
     QStringList viewItems;
     for (QAction *item : MainForm->MainView->actions())
-        viewItems.append(item->isSeparator() ? QString("-") : item->text());
+        viewItems.append(item->isSeparator() ? u"-"_s : item->text());
     // The stored items come first; the text size and night view items
     // follow them (tst_readingcomfort).
-    QCOMPARE(viewItems.mid(0, 5), QStringList({"&Toolbar", "&Chapters Index", "-", "&Chapter Information", "-"}));
+    QCOMPARE(viewItems.mid(0, 5),
+             QStringList({u"&Toolbar"_s, u"&Chapters Index"_s, u"-"_s, u"&Chapter Information"_s, u"-"_s}));
     QVERIFY(MainForm->MainToolbar->isChecked());
     QVERIFY(MainForm->MainChapters->isChecked());
     // The stored layout's items take no key of their own (the text size
@@ -477,16 +480,16 @@ void TestMainForm::pageFollowsIndexAfterSideButtonsOverPage()
         QTRY_COMPARE_WITH_TIMEOUT(browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     }
     QCOMPARE(browser->url(), QUrl(pageAddress(109)));
-    QVERIFY(evaluateInPage(browser->page(), "document.body.innerText").toString().contains("-Surah 109-"));
+    QVERIFY(evaluateInPage(browser->page(), u"document.body.innerText"_s).toString().contains(u"-Surah 109-"_s));
 
     const InformationShown seen = runInformationCommand([] { MainForm->InformationBtn->click(); });
     QVERIFY(seen.shown);
     QCOMPARE(seen.heading, MainForm->ListView1->topLevelItem(109)->text(1));
 
-    runGotoCommand("109", "3");
+    runGotoCommand(u"109"_s, u"3"_s);
     QCOMPARE(selectedRow(), 109);
     QCOMPARE(browser->url(), QUrl(pageAddress(109)));
-    QCOMPARE(evaluateInPage(browser->page(), "window.getSelection().toString()").toString(), QString("[109:3]"));
+    QCOMPARE(evaluateInPage(browser->page(), u"window.getSelection().toString()"_s).toString(), u"[109:3]"_s);
 }
 
 void TestMainForm::selectingTheSelectedRowRequestsNothing()
@@ -519,8 +522,8 @@ void TestMainForm::arrowKeysRequestEveryRow()
     QCOMPARE(selectedRow(), 6);
     QCOMPARE(requestedAddresses(requests), QStringList{pageAddress(6)});
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), "document.title").toString(),
-             QString("Al-An'âm - Livestock"));
+    QCOMPARE(evaluateInPage(MainForm->WebBrowser_V11->page(), u"document.title"_s).toString(),
+             u"Al-An'âm - Livestock"_s);
 }
 
 void TestMainForm::completedPageClearsEveryToolbarHighlight()
@@ -547,8 +550,8 @@ void TestMainForm::completedPageClearsEveryToolbarHighlight()
     for (TExplorerButton *button : toolbar)
         QVERIFY2(!button->isHot(), qPrintable(button->objectName()));
     QCOMPARE(cleared.mid(0, 8),
-             QStringList({"HomeBtn", "BackBtn", "ForwardBtn", "ChapterBtn", "SearchBtn", "InformationBtn", "GotoBtn",
-                          "HelpBtn"}));
+             QStringList({u"HomeBtn"_s, u"BackBtn"_s, u"ForwardBtn"_s, u"ChapterBtn"_s, u"SearchBtn"_s,
+                          u"InformationBtn"_s, u"GotoBtn"_s, u"HelpBtn"_s}));
     QVERIFY(MainForm->CloseChapterBtn->isHot());
     MainForm->CloseChapterBtn->ClearHotState();
 }
@@ -711,10 +714,10 @@ void TestMainForm::defaultErrorReport()
     QTimer::singleShot(50, this, [&carriedOn] { carriedOn = true; });
 
     QTRY_VERIFY(probe.seen);
-    QCOMPARE(probe.title, QString("Velmora"));
+    QCOMPARE(probe.title, u"Velmora"_s);
     QCOMPARE(probe.icon, QMessageBox::Critical);
     QCOMPARE(probe.text, shown);
-    QCOMPARE(probe.buttons, QStringList({"OK"}));
+    QCOMPARE(probe.buttons, QStringList({u"OK"_s}));
     QTRY_VERIFY(carriedOn);
 }
 
@@ -728,8 +731,8 @@ void TestMainForm::failureInPageCompleteHandlerIsReported()
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(11));
     QTRY_VERIFY_WITH_TIMEOUT(probe.seen, 20000);
     disconnect(connection);
-    QCOMPARE(probe.title, QString("Velmora"));
-    QCOMPARE(probe.text, QString("Handler failed."));
+    QCOMPARE(probe.title, u"Velmora"_s);
+    QCOMPARE(probe.text, u"Handler failed."_s);
 
     QSignalSpy completed(MainForm->WebBrowser_V11, &TWebBrowser::NavigateComplete2);
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(12));
@@ -776,7 +779,7 @@ void TestMainForm::closingLeavesHandlerWithShownDocument()
 void TestMainForm::minimisedStartShowsOnRestore()
 {
     TMainForm form;
-    showWindow(&form, startShowCommand({"velmora", "-iconic"}));
+    showWindow(&form, startShowCommand({u"velmora"_s, u"-iconic"_s}));
     QVERIFY(form.isMinimized());
     QVERIFY(!form.Timer->isActive());
     form.setWindowState(Qt::WindowNoState);
@@ -819,11 +822,12 @@ void TestMainForm::showCommandFromSwitches_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("command");
-    QTest::newRow("nothing asked") << QStringList{"velmora"} << int(ShowCommand::Normal);
-    QTest::newRow("iconic") << QStringList{"velmora", "-iconic"} << int(ShowCommand::Minimized);
-    QTest::newRow("maximised") << QStringList{"velmora", "--maximized"} << int(ShowCommand::Maximized);
-    QTest::newRow("other switches ignored") << QStringList{"velmora", "-regserver", "x"} << int(ShowCommand::Normal);
-    QTest::newRow("the program's own name is no switch") << QStringList{"-iconic"} << int(ShowCommand::Normal);
+    QTest::newRow("nothing asked") << QStringList{u"velmora"_s} << int(ShowCommand::Normal);
+    QTest::newRow("iconic") << QStringList{u"velmora"_s, u"-iconic"_s} << int(ShowCommand::Minimized);
+    QTest::newRow("maximised") << QStringList{u"velmora"_s, u"--maximized"_s} << int(ShowCommand::Maximized);
+    QTest::newRow("other switches ignored")
+        << QStringList{u"velmora"_s, u"-regserver"_s, u"x"_s} << int(ShowCommand::Normal);
+    QTest::newRow("the program's own name is no switch") << QStringList{u"-iconic"_s} << int(ShowCommand::Normal);
 }
 
 void TestMainForm::showCommandFromSwitches()

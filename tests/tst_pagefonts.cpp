@@ -20,6 +20,8 @@
 #include <map>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Where a character is drawn: in an Arabic run ("Courier New") or anywhere
@@ -177,20 +179,20 @@ private slots:
             const auto [run, codePoint] = key;
             const bool arabic = run == Run::Arabic;
             const QString name = QStringLiteral("U+%1 in %2 runs (%3 pages, first s%4)")
-                                     .arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, '0'))
-                                     .arg(arabic ? "Arabic" : "Latin")
+                                     .arg(QString::number(uint(codePoint), 16).toUpper().rightJustified(4, u'0'))
+                                     .arg(arabic ? u"Arabic"_s : u"Latin"_s)
                                      .arg(use.pages)
                                      .arg(use.firstPage);
             QTest::newRow(qPrintable(name)) << uint(codePoint)
-                                            << QString(arabic ? "Courier New" : "Verdana")
+                                            << QString(arabic ? u"Courier New"_s : u"Verdana"_s)
                                             // The faces the README promises, written out here rather
                                             // than taken from the program.
-                                            << QString(arabic ? "Scheherazade" : "DejaVu Sans");
+                                            << QString(arabic ? u"Scheherazade"_s : u"DejaVu Sans"_s);
             // The second face the reader may choose for the Arabic must
             // hold it all as well.
             if (arabic)
-                QTest::newRow(qPrintable(name + " in Amiri Quran"))
-                    << uint(codePoint) << QString("Amiri Quran") << QString("Amiri Quran");
+                QTest::newRow(qPrintable(name + u" in Amiri Quran"_s))
+                    << uint(codePoint) << u"Amiri Quran"_s << u"Amiri Quran"_s;
         }
     }
 
@@ -227,17 +229,17 @@ private slots:
         // after its line break, across the cell or paragraph that holds them.
         const QStringList place =
             evaluateInPage(browser.page(),
-                           "(() => { const arabic = document.querySelector('font[face=\"Courier New\"]');"
+                           u"(() => { const arabic = document.querySelector('font[face=\"Courier New\"]');"
                            " const english = arabic.nextElementSibling.nextElementSibling;"
                            " const lines = arabic.getClientRects(), last = lines[lines.length - 1];"
                            " const holder = arabic.parentElement.getBoundingClientRect();"
                            " const first = english.getClientRects()[0];"
                            " return [holder.left, holder.right, last.top, first.bottom,"
-                           "         english.getAttribute('color')].join(' '); })()")
+                           "         english.getAttribute('color')].join(' '); })()"_s)
                 .toString()
-                .split(' ');
+                .split(u' ');
         QCOMPARE(place.size(), 5);
-        QCOMPARE(place[4], QString("#000080"));
+        QCOMPARE(place[4], u"#000080"_s);
         const qreal scale = browser.devicePixelRatioF();
         const QRect area(QPoint(qFloor(place[0].toDouble() * scale), qFloor(place[2].toDouble() * scale)),
                          QPoint(qCeil(place[1].toDouble() * scale), qCeil(place[3].toDouble() * scale)));

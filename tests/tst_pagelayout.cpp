@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Box {
@@ -28,7 +30,7 @@ struct Box {
     static Box from(const QJsonValue &value)
     {
         const QJsonObject o = value.toObject();
-        return {o["left"].toDouble(), o["right"].toDouble(), o["top"].toDouble(), o["bottom"].toDouble()};
+        return {o[u"left"_s].toDouble(), o[u"right"_s].toDouble(), o[u"top"_s].toDouble(), o[u"bottom"_s].toDouble()};
     }
     double middle() const { return (top + bottom) / 2; }
 };
@@ -247,13 +249,14 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(bool, wraps);
         showPage(chapter);
-        const QJsonObject layout = parsed(evaluate(QString::fromLatin1(VerseLayoutScript) + "(" + "'" + marker + "')"));
+        const QJsonObject layout =
+            parsed(evaluate(QString::fromLatin1(VerseLayoutScript) + u"("_s + u"'"_s + marker + u"')"_s));
         QVERIFY2(!layout.isEmpty(), "the page gave no layout");
-        const double cellRight = layout["right"].toDouble();
+        const double cellRight = layout[u"right"_s].toDouble();
 
         // The words in reading order, grouped into the lines they sit on.
         QList<QList<Box>> lines;
-        for (const QJsonValue &value : layout["words"].toArray()) {
+        for (const QJsonValue &value : layout[u"words"_s].toArray()) {
             const Box word = Box::from(value);
             if (lines.isEmpty() || word.middle() > lines.last().last().bottom)
                 lines.append(QList<Box>());
@@ -264,29 +267,26 @@ private slots:
         for (int l = 0; l < lines.size(); ++l) {
             const QList<Box> &line = lines[l];
             // Each line starts at the cell's right edge and goes leftwards.
-            QVERIFY2(qAbs(line.first().right - cellRight) <= 1.5,
-                     qPrintable(QString("line %1 starts at %2, the cell ends at %3")
-                                    .arg(l + 1)
-                                    .arg(line.first().right)
-                                    .arg(cellRight)));
+            QVERIFY2(
+                qAbs(line.first().right - cellRight) <= 1.5,
+                qPrintable(
+                    u"line %1 starts at %2, the cell ends at %3"_s.arg(l + 1).arg(line.first().right).arg(cellRight)));
             for (int w = 1; w < line.size(); ++w)
-                QVERIFY2(
-                    line[w].right <= line[w - 1].left + 1,
-                    qPrintable(QString("word %1 of line %2 is not left of the one before it").arg(w + 1).arg(l + 1)));
+                QVERIFY2(line[w].right <= line[w - 1].left + 1,
+                         qPrintable(u"word %1 of line %2 is not left of the one before it"_s.arg(w + 1).arg(l + 1)));
         }
 
         // The first character (a sign that opens the verse among them) at the
         // right-hand start, the last (a closing sign) at the left-hand end.
-        const Box first = Box::from(layout["first"]);
-        const Box last = Box::from(layout["last"]);
-        QVERIFY2(first.right >= lines.first().first().right - 0.5,
-                 qPrintable(QString("the first character ends at %1, its word at %2")
-                                .arg(first.right)
-                                .arg(lines.first().first().right)));
+        const Box first = Box::from(layout[u"first"_s]);
+        const Box last = Box::from(layout[u"last"_s]);
+        QVERIFY2(
+            first.right >= lines.first().first().right - 0.5,
+            qPrintable(
+                u"the first character ends at %1, its word at %2"_s.arg(first.right).arg(lines.first().first().right)));
         QVERIFY2(last.left <= lines.last().last().left + 0.5,
-                 qPrintable(QString("the last character starts at %1, its word at %2")
-                                .arg(last.left)
-                                .arg(lines.last().last().left)));
+                 qPrintable(u"the last character starts at %1, its word at %2"_s.arg(last.left).arg(
+                     lines.last().last().left)));
     }
 
     void arabicIsDrawnInScheherazade()
@@ -330,42 +330,41 @@ private slots:
         m_browser->setZoomFactor(zoom);
         // The longest title of all.
         showPage(35);
-        QTRY_VERIFY(evaluate("document.documentElement.clientWidth").toDouble() > 0);
+        QTRY_VERIFY(evaluate(u"document.documentElement.clientWidth"_s).toDouble() > 0);
         const QJsonObject band = parsed(evaluate(QString::fromLatin1(BandLayoutScript)));
         QVERIFY2(!band.isEmpty(), "the page gave no band");
 
         // The pieces touch, side by side, in one row of the strip's height,
         // no wider than the view.
-        const QJsonArray cells = band["cells"].toArray();
+        const QJsonArray cells = band[u"cells"_s].toArray();
         QCOMPARE(cells.size(), 3);
         const Box left = Box::from(cells[0]), middle = Box::from(cells[1]), right = Box::from(cells[2]);
-        QVERIFY2(qAbs(left.right - middle.left) < 0.5 && qAbs(middle.right - right.left) < 0.5,
-                 qPrintable(
-                     QString("gaps: %1-%2, %3-%4").arg(left.right).arg(middle.left).arg(middle.right).arg(right.left)));
+        QVERIFY2(
+            qAbs(left.right - middle.left) < 0.5 && qAbs(middle.right - right.left) < 0.5,
+            qPrintable(u"gaps: %1-%2, %3-%4"_s.arg(left.right).arg(middle.left).arg(middle.right).arg(right.left)));
         for (const Box &cell : {left, middle, right}) {
             QCOMPARE(cell.top, middle.top);
             QCOMPARE(cell.bottom - cell.top, 39.0);
         }
         QVERIFY2(
-            right.right <= band["viewWidth"].toDouble(),
-            qPrintable(
-                QString("the band ends at %1, the view at %2").arg(right.right).arg(band["viewWidth"].toDouble())));
+            right.right <= band[u"viewWidth"_s].toDouble(),
+            qPrintable(u"the band ends at %1, the view at %2"_s.arg(right.right).arg(band[u"viewWidth"_s].toDouble())));
         // Each ornament is drawn whole, sitting against the strip, until
         // the title needs their room.
-        const QJsonArray pictures = band["pictures"].toArray();
+        const QJsonArray pictures = band[u"pictures"_s].toArray();
         QCOMPARE(Box::from(pictures[0]).right, middle.left);
         QCOMPARE(Box::from(pictures[1]).left, middle.right);
 
         // The title is one line inside the strip, whole wherever the strip
         // has room for it.
-        const Box title = Box::from(band["title"]);
-        QCOMPARE(band["titleLines"].toInt(), 1);
+        const Box title = Box::from(band[u"title"_s]);
+        QCOMPARE(band[u"titleLines"_s].toInt(), 1);
         QVERIFY(title.left >= middle.left - 0.5 && title.right <= middle.right + 0.5);
         QVERIFY(title.top >= middle.top - 0.5 && title.bottom <= middle.bottom + 0.5);
-        const double titleWidth = band["titleWidth"].toDouble();
+        const double titleWidth = band[u"titleWidth"_s].toDouble();
         if (titleWidth <= right.right - left.left)
-            QVERIFY2(titleWidth <= band["titleRoom"].toDouble() + 0.5,
-                     qPrintable(QString("title of %1 px cut to %2").arg(titleWidth).arg(band["titleRoom"].toDouble())));
+            QVERIFY2(titleWidth <= band[u"titleRoom"_s].toDouble() + 0.5,
+                     qPrintable(u"title of %1 px cut to %2"_s.arg(titleWidth).arg(band[u"titleRoom"_s].toDouble())));
         const bool ornamentsWhole = Box::from(pictures[0]).right - Box::from(pictures[0]).left == 160
             && left.right - left.left == 160 && right.right - right.left == 164;
         QCOMPARE(ornamentsWhole, titleWidth + 160 + 164 <= right.right - left.left);
@@ -386,7 +385,7 @@ private slots:
         QFETCH(QString, name);
         showPage(chapter);
         const QString title =
-            evaluate("document.querySelector('td[background=\"middle_header_GIF\" i] b').innerText").toString();
+            evaluate(u"document.querySelector('td[background=\"middle_header_GIF\" i] b').innerText"_s).toString();
         QVERIFY2(title.startsWith(name.trimmed()), qPrintable(title));
         QVERIFY(!title.contains(QChar(0xAD)));
     }
@@ -396,11 +395,11 @@ private slots:
         m_browser->resize(290, 500);
         m_browser->setZoomFactor(2.0);
         showPage(0);
-        QTRY_VERIFY(evaluate("[...document.images].every(i => i.complete)").toBool());
-        QVERIFY(evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool());
+        QTRY_VERIFY(evaluate(u"[...document.images].every(i => i.complete)"_s).toBool());
+        QVERIFY(evaluate(u"document.documentElement.scrollWidth <= document.documentElement.clientWidth"_s).toBool());
         // The pictures keep their shape as they shrink.
-        QVERIFY(evaluate("[...document.images].every(i => Math.abs(i.height"
-                         " - i.width * i.getAttribute('height') / i.getAttribute('width')) <= 1)")
+        QVERIFY(evaluate(u"[...document.images].every(i => Math.abs(i.height"
+                         " - i.width * i.getAttribute('height') / i.getAttribute('width')) <= 1)"_s)
                     .toBool());
     }
 
@@ -442,34 +441,34 @@ private slots:
         m_browser->resize(width, 600);
         m_browser->setZoomFactor(zoom);
         showPageNamed(*m_browser, page);
-        QTRY_VERIFY(evaluate("document.fonts.status === 'loaded' && window.devicePixelRatio").toDouble() == zoom);
+        QTRY_VERIFY(evaluate(u"document.fonts.status === 'loaded' && window.devicePixelRatio"_s).toDouble() == zoom);
 
         const QJsonObject fit = parsed(evaluate(QString::fromLatin1(PageFitScript)));
         QVERIFY2(!fit.isEmpty(), "the page gave no layout");
-        const double view = fit["view"].toDouble();
+        const double view = fit[u"view"_s].toDouble();
         QVERIFY2(
-            fit["documentWidth"].toDouble() <= view,
-            qPrintable(
-                QString("the document is %1 px wide, the view %2").arg(fit["documentWidth"].toDouble()).arg(view)));
+            fit[u"documentWidth"_s].toDouble() <= view,
+            qPrintable(u"the document is %1 px wide, the view %2"_s.arg(fit[u"documentWidth"_s].toDouble()).arg(view)));
         QVERIFY2(
-            fit["outside"].toArray().isEmpty(),
-            qPrintable("past the view: " + QJsonDocument(fit["outside"].toArray()).toJson(QJsonDocument::Compact)));
+            fit[u"outside"_s].toArray().isEmpty(),
+            qPrintable(u"past the view: "_s
+                       + QString::fromUtf8(QJsonDocument(fit[u"outside"_s].toArray()).toJson(QJsonDocument::Compact))));
         if (page == u"s0")
             return;
-        QVERIFY(fit["runs"].toInt() > 0);
+        QVERIFY(fit[u"runs"_s].toInt() > 0);
 
         // As drawn: the first Arabic line's ink reaches its right-hand
         // start, inside the view.
-        const QJsonObject first = fit["first"].toObject();
-        const int top = int(first["top"].toDouble() * zoom);
-        const int bottom = int(first["bottom"].toDouble() * zoom);
-        const int start = int(first["right"].toDouble() * zoom);
-        const int slack = int(first["fontSize"].toDouble() * 0.25 * zoom) + 1;
-        QVERIFY2(start <= int(view * zoom), qPrintable(QString("the line starts at %1").arg(start)));
+        const QJsonObject first = fit[u"first"_s].toObject();
+        const int top = int(first[u"top"_s].toDouble() * zoom);
+        const int bottom = int(first[u"bottom"_s].toDouble() * zoom);
+        const int start = int(first[u"right"_s].toDouble() * zoom);
+        const int slack = int(first[u"fontSize"_s].toDouble() * 0.25 * zoom) + 1;
+        QVERIFY2(start <= int(view * zoom), qPrintable(u"the line starts at %1"_s.arg(start)));
         int ink = -1;
         QTRY_VERIFY2((ink = rightmostInk(m_browser->grab().toImage(), top, bottom, int(view * zoom))) >= start - slack
                          && ink <= start + 1,
-                     qPrintable(QString("the line starts at %1, its ink at %2").arg(start).arg(ink)));
+                     qPrintable(u"the line starts at %1, its ink at %2"_s.arg(start).arg(ink)));
     }
 
     void usualSizesKeepTheStoredLayout_data()
@@ -492,8 +491,8 @@ private slots:
         m_browser->resize(width, 600);
         m_browser->setZoomFactor(percent / 100.0);
         showPageNamed(*m_browser, page);
-        QTRY_VERIFY(evaluate("window.devicePixelRatio").toDouble() == percent / 100.0);
-        QVERIFY(evaluate("document.documentElement.scrollWidth <= document.documentElement.clientWidth").toBool());
+        QTRY_VERIFY(evaluate(u"window.devicePixelRatio"_s).toDouble() == percent / 100.0);
+        QVERIFY(evaluate(u"document.documentElement.scrollWidth <= document.documentElement.clientWidth"_s).toBool());
 
         // Every marker in its column beside its verse, the Arabic and a right
         // to left translation at their sizes.
@@ -502,17 +501,16 @@ private slots:
         QVERIFY(!rows.isEmpty());
         for (const QJsonValue &value : rows) {
             const QJsonObject row = value.toObject();
-            const Box marker = Box::from(row["marker"]), verse = Box::from(row["verse"]);
+            const Box marker = Box::from(row[u"marker"_s]), verse = Box::from(row[u"verse"_s]);
             QVERIFY2(marker.right <= verse.left && marker.top == verse.top,
-                     qPrintable(QString("marker at %1..%2 from %3, verse at %4..%5 from %6")
-                                    .arg(marker.left)
+                     qPrintable(u"marker at %1..%2 from %3, verse at %4..%5 from %6"_s.arg(marker.left)
                                     .arg(marker.right)
                                     .arg(marker.top)
                                     .arg(verse.left)
                                     .arg(verse.right)
                                     .arg(verse.top)));
-            QCOMPARE(row["arabic"].toDouble(), 24.0);
-            QCOMPARE(row["rightToLeft"].toDouble(), page.endsWith(u"_ur") ? 18.0 : 0.0);
+            QCOMPARE(row[u"arabic"_s].toDouble(), 24.0);
+            QCOMPARE(row[u"rightToLeft"_s].toDouble(), page.endsWith(u"_ur") ? 18.0 : 0.0);
         }
     }
 
@@ -548,7 +546,7 @@ private slots:
         for (const int size : {percent, 100, percent}) {
             const double zoom = size / 100.0;
             setPageTextSize(m_browser->page(), size);
-            QTRY_VERIFY(qAbs(evaluate("window.devicePixelRatio").toDouble() - zoom) < 0.001);
+            QTRY_VERIFY(qAbs(evaluate(u"window.devicePixelRatio"_s).toDouble() - zoom) < 0.001);
             QTRY_COMPARE(topVerseInView(m_browser->page()), marker);
         }
 
@@ -557,12 +555,11 @@ private slots:
         // row of pixels. The drawing is the page as laid out now once the
         // marker's ink is where its text is.
         const double zoom = percent / 100.0;
-        const QJsonObject place = parsed(evaluate(QString::fromLatin1(VersePlaceScript) + "('" + marker + "')"));
+        const QJsonObject place = parsed(evaluate(QString::fromLatin1(VersePlaceScript) + u"('"_s + marker + u"')"_s));
         QVERIFY2(!place.isEmpty(), "the page gave no place");
-        const Box row = Box::from(place["row"]), cell = Box::from(place["cell"]);
-        const Box markerText = Box::from(place["marker"]), arabic = Box::from(place["arabic"]);
-        QVERIFY2(row.top > -1 && row.top < arabic.bottom,
-                 qPrintable(QString("the verse's row starts at %1").arg(row.top)));
+        const Box row = Box::from(place[u"row"_s]), cell = Box::from(place[u"cell"_s]);
+        const Box markerText = Box::from(place[u"marker"_s]), arabic = Box::from(place[u"arabic"_s]);
+        QVERIFY2(row.top > -1 && row.top < arabic.bottom, qPrintable(u"the verse's row starts at %1"_s.arg(row.top)));
         QImage drawn;
         int markerInk = -1;
         QTRY_VERIFY2(
@@ -570,12 +567,10 @@ private slots:
                                     int(markerText.right * zoom)))
                     >= int(markerText.top * zoom)
                 && markerInk <= int(markerText.bottom * zoom),
-            qPrintable(
-                QString("the marker's ink from row %1, its text from %2").arg(markerInk).arg(markerText.top * zoom)));
+            qPrintable(u"the marker's ink from row %1, its text from %2"_s.arg(markerInk).arg(markerText.top * zoom)));
         const int ink = topmostInk(drawn, int(cell.left * zoom) + 1, int(cell.right * zoom) - 1);
         QVERIFY2(ink > 0 && ink <= int(arabic.bottom * zoom),
-                 qPrintable(QString("ink from row %1, the verse's first line from %2 to %3")
-                                .arg(ink)
+                 qPrintable(u"ink from row %1, the verse's first line from %2 to %3"_s.arg(ink)
                                 .arg(arabic.top * zoom)
                                 .arg(arabic.bottom * zoom)));
     }

@@ -16,6 +16,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A host UI handler that gives a chosen answer about context menus and
@@ -78,47 +80,49 @@ private slots:
     {
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
         QVERIFY(!m_browser->Document());
-        m_browser->Navigate("res://Velmora.exe/s1");
+        m_browser->Navigate(u"res://Velmora.exe/s1"_s);
         QVERIFY(m_browser->ReadyState() != TWebBrowser::READYSTATE_COMPLETE);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         QCOMPARE(completed.size(), 1);
         QVERIFY(m_browser->Document());
 
         // The style sheet is applied: the body's font comes from it.
-        QVERIFY(evaluate("getComputedStyle(document.body).fontFamily").toString().startsWith("Verdana"));
-        QCOMPARE(evaluate("document.styleSheets[0].cssRules.length").toInt(), 9);
+        QVERIFY(evaluate(u"getComputedStyle(document.body).fontFamily"_s).toString().startsWith(u"Verdana"_s));
+        QCOMPARE(evaluate(u"document.styleSheets[0].cssRules.length"_s).toInt(), 9);
         // The header pictures arrived and decoded at their own sizes.
-        QTRY_COMPARE(evaluate("Array.from(document.images).filter(i => i.complete && i.naturalWidth > 0)"
-                              ".map(i => i.naturalWidth + 'x' + i.naturalHeight).join(' ')")
+        QTRY_COMPARE(evaluate(u"Array.from(document.images).filter(i => i.complete && i.naturalWidth > 0)"
+                              ".map(i => i.naturalWidth + 'x' + i.naturalHeight).join(' ')"_s)
                          .toString(),
-                     QString("160x39 164x39 160x39 164x39"));
+                     u"160x39 164x39 160x39 164x39"_s);
         // Windows-1252 letters and soft hyphens read as such, on every page
         // whatever its letters suggest.
-        QCOMPARE(evaluate("document.characterSet").toString(), QString("windows-1252"));
-        QVERIFY(
-            evaluate("document.querySelector('b').textContent").toString().startsWith(QString::fromUtf8("Al-Fâtihah")));
-        QVERIFY(evaluate("document.body.innerText").toString().contains("[1:7]"));
+        QCOMPARE(evaluate(u"document.characterSet"_s).toString(), u"windows-1252"_s);
+        QVERIFY(evaluate(u"document.querySelector('b').textContent"_s)
+                    .toString()
+                    .startsWith(QString::fromUtf8("Al-Fâtihah")));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"[1:7]"_s));
     }
 
     void servesHomePagePictures()
     {
-        m_browser->Navigate("res://Velmora.exe/s0");
+        m_browser->Navigate(u"res://Velmora.exe/s0"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-        QCOMPARE(evaluate("document.title").toString(), QString("Home"));
-        QTRY_COMPARE(evaluate("Array.from(document.images).map(i => i.naturalWidth + 'x' + i.naturalHeight).join(' ')")
-                         .toString(),
-                     QString("289x43 283x324"));
+        QCOMPARE(evaluate(u"document.title"_s).toString(), u"Home"_s);
+        QTRY_COMPARE(
+            evaluate(u"Array.from(document.images).map(i => i.naturalWidth + 'x' + i.naturalHeight).join(' ')"_s)
+                .toString(),
+            u"289x43 283x324"_s);
     }
 
     void newerRequestReplacesOneInProgress()
     {
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
-        m_browser->Navigate("res://Velmora.exe/s2");
-        m_browser->Navigate("res://Velmora.exe/s114");
+        m_browser->Navigate(u"res://Velmora.exe/s2"_s);
+        m_browser->Navigate(u"res://Velmora.exe/s114"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         QCOMPARE(completed.size(), 1);
-        QCOMPARE(completed.first().at(1).toString(), QString("res://velmora.exe/s114"));
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 114-"));
+        QCOMPARE(completed.first().at(1).toString(), u"res://velmora.exe/s114"_s);
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 114-"_s));
         // Nothing late from the replaced request: nothing would announce
         // it, so it is given a short while.
         QTest::qWait(300);
@@ -133,12 +137,12 @@ private slots:
         showPage(0);
         for (int delay = 0; delay <= 300; delay += 20) {
             QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
-            m_browser->Navigate("res://Velmora.exe/s5");
+            m_browser->Navigate(u"res://Velmora.exe/s5"_s);
             QTest::qWait(delay);
-            m_browser->Navigate("res://Velmora.exe/s11");
+            m_browser->Navigate(u"res://Velmora.exe/s11"_s);
             QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-            QCOMPARE(completed.last().at(1).toString(), QString("res://velmora.exe/s11"));
-            QCOMPARE(evaluate("document.title").toString(), QString::fromUtf8("Hûd - Hood"));
+            QCOMPARE(completed.last().at(1).toString(), u"res://velmora.exe/s11"_s);
+            QCOMPARE(evaluate(u"document.title"_s).toString(), QString::fromUtf8("Hûd - Hood"));
             showPage(0);
         }
     }
@@ -146,28 +150,28 @@ private slots:
     void anotherModuleNameIsRefused()
     {
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
-        m_browser->Navigate("res://Other.exe/s0");
+        m_browser->Navigate(u"res://Other.exe/s0"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         QCOMPARE(completed.size(), 1);
-        QVERIFY(evaluate("document.title").toString() != "Home");
-        QVERIFY(!evaluate("document.body ? document.body.innerText : ''").toString().contains("Please Note"));
+        QVERIFY(evaluate(u"document.title"_s).toString() != u"Home"_s);
+        QVERIFY(!evaluate(u"document.body ? document.body.innerText : ''"_s).toString().contains(u"Please Note"_s));
     }
 
     void goesNowhereButRes()
     {
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_browser->Navigate("https://example.org/"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_browser->Navigate("file:///etc/passwd"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_browser->Navigate(u"https://example.org/"_s));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_browser->Navigate(u"file:///etc/passwd"_s));
         QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_UNINITIALIZED));
 
         // Nor does a page's own script take it elsewhere.
-        m_browser->Navigate("res://Velmora.exe/s0");
+        m_browser->Navigate(u"res://Velmora.exe/s0"_s);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         // The engine reports a navigation it was refused as a load that failed.
         QSignalSpy ended(m_browser->page(), &QWebEnginePage::loadFinished);
-        evaluate("location.href = 'file:///etc/passwd'; 1");
+        evaluate(u"location.href = 'file:///etc/passwd'; 1"_s);
         QTRY_VERIFY(!ended.isEmpty());
         QCOMPARE(ended.first().first().toBool(), false);
-        QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s0"));
+        QCOMPARE(m_browser->url(), QUrl(u"res://velmora.exe/s0"_s));
     }
 
     void addressNotAskedForIsPutRight()
@@ -176,15 +180,15 @@ private slots:
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
         // A change of address within the document passes no navigation
         // check; the page asked for comes back all the same.
-        QCOMPARE(evaluate("history.pushState(null, '', '#verse'); location.href").toString(),
-                 QString("res://velmora.exe/s2#verse"));
+        QCOMPARE(evaluate(u"history.pushState(null, '', '#verse'); location.href"_s).toString(),
+                 u"res://velmora.exe/s2#verse"_s);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
         QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
-        QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s2"));
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 2-"));
+        QCOMPARE(m_browser->url(), QUrl(u"res://velmora.exe/s2"_s));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 2-"_s));
         // And the view goes on as before.
         showPage(3);
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 3-"));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 3-"_s));
     }
 
     void everyRequestEnds_data()
@@ -202,8 +206,8 @@ private slots:
         QTest::newRow("escaped parent folder") << "res://Velmora.exe/..%2Fs1";
         QTest::newRow("nested name") << "res://Velmora.exe/s1/s2";
         QTest::newRow("a port") << "res://Velmora.exe:80/s0";
-        QTest::newRow("an over-long name") << "res://Velmora.exe/" + QString(5000, u'a');
-        QTest::newRow("an over-long module name") << "res://" + QString(5000, u'v') + "/s0";
+        QTest::newRow("an over-long name") << u"res://Velmora.exe/"_s + QString(5000, u'a');
+        QTest::newRow("an over-long module name") << u"res://"_s + QString(5000, u'v') + u"/s0"_s;
         QTest::newRow("a name that names nothing") << "res://Velmora.exe/s999";
     }
 
@@ -226,7 +230,7 @@ private slots:
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
         showPage(3);
         QCOMPARE(completed.size(), 1);
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 3-"));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 3-"_s));
     }
 
     void resourceThatIsNoPageIsNotShownAsOne_data()
@@ -244,12 +248,12 @@ private slots:
         showPage(5);
         QSignalSpy downloads(m_browser->page()->profile(), &QWebEngineProfile::downloadRequested);
         QSignalSpy completed(m_browser, &TWebBrowser::NavigateComplete2);
-        m_browser->Navigate("res://Velmora.exe/" + name);
+        m_browser->Navigate(u"res://Velmora.exe/"_s + name);
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         QCOMPARE(completed.size(), 1);
         QCOMPARE(downloads.size(), 0);
-        QTRY_COMPARE(m_browser->url(), QUrl("res://velmora.exe/" + name));
-        QVERIFY(!evaluate("document.body ? document.body.innerText : ''").toString().contains("-Surah 5-"));
+        QTRY_COMPARE(m_browser->url(), QUrl(u"res://velmora.exe/"_s + name));
+        QVERIFY(!evaluate(u"document.body ? document.body.innerText : ''"_s).toString().contains(u"-Surah 5-"_s));
     }
 
     void pageGoesOnlyWhereTheProgramSendsIt_data()
@@ -268,9 +272,9 @@ private slots:
         QTest::newRow("the program's world to another page") << "location.href = 'res://velmora.exe/s7'" << true;
         // A page's own script, as a page that held one would run it.
         QTest::newRow("a page's script to another page")
-            << pageScript("location.href = 'res://velmora.exe/s7'") << false;
-        QTest::newRow("a page's script to a blank page") << pageScript("location = 'about:blank'") << false;
-        QTest::newRow("a page's history.back()") << pageScript("history.back()") << false;
+            << pageScript(u"location.href = 'res://velmora.exe/s7'"_s) << false;
+        QTest::newRow("a page's script to a blank page") << pageScript(u"location = 'about:blank'"_s) << false;
+        QTest::newRow("a page's history.back()") << pageScript(u"history.back()"_s) << false;
         QTest::newRow("a link to another page")
             << "const a = document.createElement('a'); a.href = 's9'; document.body.append(a); a.click()" << true;
     }
@@ -286,21 +290,21 @@ private slots:
 
         QWidget *view = m_browser->focusProxy();
         const QPoint inPage(view->width() / 2, 40);
-        if (attempt == "back action") {
+        if (attempt == u"back action"_s) {
             m_browser->triggerPageAction(QWebEnginePage::Back);
-        } else if (attempt == "back and forward actions") {
+        } else if (attempt == u"back and forward actions"_s) {
             m_browser->triggerPageAction(QWebEnginePage::Back);
             m_browser->triggerPageAction(QWebEnginePage::Forward);
-        } else if (attempt == "reload action") {
-            evaluate("document.body.dataset.shown = 'before'; 1");
+        } else if (attempt == u"reload action"_s) {
+            evaluate(u"document.body.dataset.shown = 'before'; 1"_s);
             m_browser->triggerPageAction(QWebEnginePage::Reload);
-        } else if (attempt == "back button") {
+        } else if (attempt == u"back button"_s) {
             QTest::mouseClick(view, Qt::BackButton, Qt::NoModifier, inPage);
-        } else if (attempt == "forward button") {
+        } else if (attempt == u"forward button"_s) {
             m_browser->triggerPageAction(QWebEnginePage::Back);
             QTest::mouseClick(view, Qt::ForwardButton, Qt::NoModifier, inPage);
         } else {
-            evaluate(attempt + "; 1");
+            evaluate(attempt + u"; 1"_s);
         }
 
         if (engineTries) {
@@ -316,17 +320,17 @@ private slots:
         }
         QCOMPARE(completed.size(), 0);
         QCOMPARE(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE));
-        QCOMPARE(m_browser->url(), QUrl("res://velmora.exe/s113"));
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 113-"));
-        if (attempt == "reload action")
-            QCOMPARE(evaluate("document.body.dataset.shown").toString(), QString("before"));
+        QCOMPARE(m_browser->url(), QUrl(u"res://velmora.exe/s113"_s));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 113-"_s));
+        if (attempt == u"reload action"_s)
+            QCOMPARE(evaluate(u"document.body.dataset.shown"_s).toString(), u"before"_s);
         // The engine has nothing to step back or forward to.
         QVERIFY(!m_browser->history()->canGoBack());
         QVERIFY(!m_browser->history()->canGoForward());
 
         // The program's own next request is still served.
         showPage(5);
-        QVERIFY(evaluate("document.body.innerText").toString().contains("-Surah 5-"));
+        QVERIFY(evaluate(u"document.body.innerText"_s).toString().contains(u"-Surah 5-"_s));
     }
 
     void englishTextGetsASansSerifFont()
@@ -379,13 +383,13 @@ private slots:
         range.select();
         if (selected.isEmpty()) {
             // The range still spans the whole body.
-            QVERIFY(evaluate("getSelection().toString().length > 1000").toBool());
-            QVERIFY(evaluate("document.body !== null").toBool());
+            QVERIFY(evaluate(u"getSelection().toString().length > 1000"_s).toBool());
+            QVERIFY(evaluate(u"document.body !== null"_s).toBool());
             return;
         }
-        QCOMPARE(evaluate("getSelection().toString()").toString(), selected);
+        QCOMPARE(evaluate(u"getSelection().toString()"_s).toString(), selected);
         if (!selectedElementText.isEmpty())
-            QCOMPARE(evaluate("getSelection().getRangeAt(0).startContainer.parentElement.textContent").toString(),
+            QCOMPARE(evaluate(u"getSelection().getRangeAt(0).startContainer.parentElement.textContent"_s).toString(),
                      selectedElementText);
     }
 
@@ -393,12 +397,12 @@ private slots:
     {
         showPage(12);
         THTMLTextRange range = m_browser->Document()->body().createTextRange();
-        QVERIFY(!range.findText("[12:999]"));
-        QVERIFY(range.findText("[12:111]"));
+        QVERIFY(!range.findText(u"[12:999]"_s));
+        QVERIFY(range.findText(u"[12:111]"_s));
         // Found ranges are searched within: the first verse is not inside the
         // last one.
-        QVERIFY(!range.findText("[12:1]"));
-        QVERIFY(range.findText("[12:111]"));
+        QVERIFY(!range.findText(u"[12:1]"_s));
+        QVERIFY(range.findText(u"[12:111]"_s));
     }
 
     void scrollIntoViewBringsRowToTop_data()
@@ -418,7 +422,7 @@ private slots:
         QFETCH(bool, belowPageTop);
         QFETCH(bool, pageAtTop);
         showPage(2);
-        evaluate("scrollTo(0, 900); 1");
+        evaluate(u"scrollTo(0, 900); 1"_s);
         THTMLDocument document = *m_browser->Document();
         THTMLTextRange range = document.body().createTextRange();
         QVERIFY(range.findText(marker));
@@ -428,21 +432,21 @@ private slots:
         else
             range.scrollIntoView();
 
-        const QString row = "getSelection().getRangeAt(0).startContainer.parentElement.closest('tr')";
+        const QString row = u"getSelection().getRangeAt(0).startContainer.parentElement.closest('tr')"_s;
         if (pageAtTop) {
-            QCOMPARE(evaluate("scrollY").toDouble(), 0.0);
-            QVERIFY(evaluate(row + ".getBoundingClientRect().bottom < innerHeight").toBool());
+            QCOMPARE(evaluate(u"scrollY"_s).toDouble(), 0.0);
+            QVERIFY(evaluate(row + u".getBoundingClientRect().bottom < innerHeight"_s).toBool());
         } else {
             // The row starts at the top; its marker, in the middle of the
             // row beside the verse, lower down.
-            QVERIFY(evaluate("scrollY").toDouble() > 0);
-            QVERIFY(qAbs(evaluate(row + ".getBoundingClientRect().top").toDouble()) < 1);
-            QVERIFY(evaluate("getSelection().getRangeAt(0).getClientRects()[0].top").toDouble() > 1);
+            QVERIFY(evaluate(u"scrollY"_s).toDouble() > 0);
+            QVERIFY(qAbs(evaluate(row + u".getBoundingClientRect().top"_s).toDouble()) < 1);
+            QVERIFY(evaluate(u"getSelection().getRangeAt(0).getClientRects()[0].top"_s).toDouble() > 1);
         }
 
         document.parentWindow().scrollTo(0, 0);
-        QCOMPARE(evaluate("scrollY").toDouble(), 0.0);
-        QCOMPARE(evaluate("getSelection().toString()").toString(), marker);
+        QCOMPARE(evaluate(u"scrollY"_s).toDouble(), 0.0);
+        QCOMPARE(evaluate(u"getSelection().toString()"_s).toString(), marker);
     }
 
     void callsFailOnceAnotherPageIsAsked()
@@ -450,14 +454,14 @@ private slots:
         showPage(1);
         THTMLDocument first = *m_browser->Document();
         THTMLTextRange range = first.body().createTextRange();
-        m_browser->Navigate("res://Velmora.exe/s2");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.findText("[1:1]"));
+        m_browser->Navigate(u"res://Velmora.exe/s2"_s);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.findText(u"[1:1]"_s));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, first.body());
         QTRY_COMPARE_WITH_TIMEOUT(m_browser->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
         // Still the first page's: the new page has a document of its own.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, first.parentWindow().scrollTo(0, 0));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, range.select());
-        QVERIFY(m_browser->Document()->body().createTextRange().findText("[2:1]"));
+        QVERIFY(m_browser->Document()->body().createTextRange().findText(u"[2:1]"_s));
     }
 
     void documentHandlerDecidesOnContextMenu_data()

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // WCAG 2's contrast, worked out here from its definition.
@@ -77,7 +79,7 @@ void showChapter(int chapter)
 // measure of a CSS pixel.
 bool laidOutAtZoom()
 {
-    return std::abs(evaluateInPage(page(), "window.devicePixelRatio").toDouble() - page()->zoomFactor()) < 0.001;
+    return std::abs(evaluateInPage(page(), u"window.devicePixelRatio"_s).toDouble() - page()->zoomFactor()) < 0.001;
 }
 
 // The face the page engine draws the first Arabic run of the page in, told
@@ -85,7 +87,7 @@ bool laidOutAtZoom()
 // run's size; what it measured when neither matches.
 QString drawnArabicFace()
 {
-    const QStringList widths = evaluateInPage(page(), R"((() => {
+    const QStringList widths = evaluateInPage(page(), uR"((() => {
             const run = document.querySelector('font[face="Courier New" i]');
             const node = Array.from(run.childNodes).find(n => n.nodeType === 3 && n.data.trim());
             const context = document.createElement('canvas').getContext('2d');
@@ -104,7 +106,7 @@ QString drawnArabicFace()
                 sums[2] += measure('Amiri Quran', word[0]);
             }
             return sums.join(' ');
-        })())")
+        })())"_s)
                                    .toString()
                                    .split(u' ');
     if (widths.size() != 3)
@@ -205,7 +207,7 @@ void TestReadingComfort::savedSettingsShownAtStart()
     QCOMPARE(page()->zoomFactor(), 1.25);
     QVERIFY(comfort()->nightViewItem()->isChecked());
     QVERIFY(comfort()->appearance().night);
-    QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
+    QTRY_COMPARE(cssColour(evaluateInPage(page(), u"getComputedStyle(document.body).backgroundColor"_s).toString()),
                  QColor(0x1E, 0x1F, 0x22));
 }
 
@@ -217,17 +219,18 @@ void TestReadingComfort::viewMenuGainsItemsAfterItsOwn()
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
         keys << item->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(captions,
-             (QStringList{"&Toolbar", "&Chapters Index", "-", "&Chapter Information", "-", "&Larger Text",
-                          "&Smaller Text", "&Actual Size", "-", "&Night View", "Arabic &Face"}));
-    QCOMPARE(keys.mid(5), (QStringList{"Ctrl++", "Ctrl+-", "Ctrl+0", "", "", ""}));
+    QCOMPARE(
+        captions,
+        (QStringList{u"&Toolbar"_s, u"&Chapters Index"_s, u"-"_s, u"&Chapter Information"_s, u"-"_s, u"&Larger Text"_s,
+                     u"&Smaller Text"_s, u"&Actual Size"_s, u"-"_s, u"&Night View"_s, u"Arabic &Face"_s}));
+    QCOMPARE(keys.mid(5), (QStringList{u"Ctrl++"_s, u"Ctrl+-"_s, u"Ctrl+0"_s, u""_s, u""_s, u""_s}));
     QVERIFY(comfort()->nightViewItem()->isCheckable());
     // The other menus keep theirs.
     QStringList menus;
     for (QAction *menu : MainForm->menuBar()->actions())
         menus << menu->text();
-    QCOMPARE(menus, (QStringList{"&File", "&View", "&Options", "&Help"}));
-    QCOMPARE(MainForm->MainOption->actions().first()->text(), QString("&Search"));
+    QCOMPARE(menus, (QStringList{u"&File"_s, u"&View"_s, u"&Options"_s, u"&Help"_s}));
+    QCOMPARE(MainForm->MainOption->actions().first()->text(), u"&Search"_s);
 }
 
 void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs_data()
@@ -241,9 +244,9 @@ void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs_data()
 void TestReadingComfort::keysChangeTextSizeWhereverTheFocusIs()
 {
     QFETCH(QString, focus);
-    QWidget *target = focus == "index" ? static_cast<QWidget *>(MainForm->ListView1)
-        : focus == "page"              ? MainForm->WebBrowser_V11->focusProxy()
-                                       : static_cast<QWidget *>(MainForm->SearchBtn);
+    QWidget *target = focus == u"index"_s ? static_cast<QWidget *>(MainForm->ListView1)
+        : focus == u"page"_s              ? MainForm->WebBrowser_V11->focusProxy()
+                                          : static_cast<QWidget *>(MainForm->SearchBtn);
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
 
@@ -291,20 +294,20 @@ void TestReadingComfort::verseAtTopStaysAtTop()
 {
     showChapter(2);
     MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
-    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
     for (int step : {+1, +1, +1, -1, -1}) {
         const double before = page()->zoomFactor();
         comfort()->stepTextSize(step);
         QTRY_VERIFY(page()->zoomFactor() != before);
         // Once the page is laid out at the new size.
         QTRY_VERIFY(laidOutAtZoom());
-        QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+        QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
     }
     // At the top of a page, the page stays at its top, header and all.
     showChapter(3);
     comfort()->stepTextSize(+1);
     QTRY_VERIFY(laidOutAtZoom());
-    QCOMPARE(evaluateInPage(page(), "window.scrollY").toInt(), 0);
+    QCOMPARE(evaluateInPage(page(), u"window.scrollY"_s).toInt(), 0);
 }
 
 void TestReadingComfort::nightViewReadsWell()
@@ -330,15 +333,15 @@ void TestReadingComfort::nightViewReadsWell()
     })())");
     QString answer;
     // Once the night sheet is on, the Arabic is no longer black.
-    QTRY_VERIFY(!(answer = evaluateInPage(page(), colours).toString()).startsWith("rgb(0, 0, 0)"));
+    QTRY_VERIFY(!(answer = evaluateInPage(page(), colours).toString()).startsWith(u"rgb(0, 0, 0)"_s));
     const QStringList pairs = answer.split(u'|');
-    const QStringList names{"Arabic", "translation", "marker"};
+    const QStringList names{u"Arabic"_s, u"translation"_s, u"marker"_s};
     for (int i = 0; i < 3; ++i) {
         const QStringList pair = pairs.at(i).split(u';');
         const QColor text = cssColour(pair.at(0));
         const QColor ground = cssColour(pair.at(1));
         QVERIFY2(text.isValid() && ground.isValid(), qPrintable(pairs.at(i)));
-        QVERIFY2(luminanceOf(ground) < 0.05, qPrintable(names.at(i) + ": " + pairs.at(i)));
+        QVERIFY2(luminanceOf(ground) < 0.05, qPrintable(names.at(i) + u": "_s + pairs.at(i)));
         QVERIFY2(
             contrastOf(text, ground) >= 4.5,
             qPrintable(QStringLiteral("%1: %2 gives %3").arg(names.at(i), pairs.at(i)).arg(contrastOf(text, ground))));
@@ -348,11 +351,11 @@ void TestReadingComfort::nightViewReadsWell()
     // the ink that stands out most from it.
     MainForm->LocateVerse([] { return QStringLiteral("[2:7]"); }, MainForm->GotoBtn);
     const QStringList box = evaluateInPage(page(),
-                                           "(() => { const f = Array.from(document.querySelectorAll('td > font'))"
+                                           u"(() => { const f = Array.from(document.querySelectorAll('td > font'))"
                                            ".find(f => f.textContent.trim() === '[2:7]');"
                                            " const r = f.getBoundingClientRect();"
                                            " return [r.left, r.top, r.width, r.height,"
-                                           " getComputedStyle(f, '::selection').backgroundColor].join(';'); })()")
+                                           " getComputedStyle(f, '::selection').backgroundColor].join(';'); })()"_s)
                                 .toString()
                                 .split(u';');
     QCOMPARE(box.size(), 5);
@@ -388,10 +391,10 @@ void TestReadingComfort::nightViewReadsWell()
 
     // Back in the day view, the stored colours.
     comfort()->nightViewItem()->trigger();
-    QTRY_COMPARE(cssColour(evaluateInPage(page(), "getComputedStyle(document.body).backgroundColor").toString()),
+    QTRY_COMPARE(cssColour(evaluateInPage(page(), u"getComputedStyle(document.body).backgroundColor"_s).toString()),
                  QColor(Qt::white));
     QCOMPARE(
-        cssColour(evaluateInPage(page(), "getComputedStyle(document.querySelector('font[color=\"#008000\"]')).color")
+        cssColour(evaluateInPage(page(), u"getComputedStyle(document.querySelector('font[color=\"#008000\"]')).color"_s)
                       .toString()),
         QColor(0x00, 0x80, 0x00));
 }
@@ -429,7 +432,7 @@ void TestReadingComfort::nightViewDarkensTheWindows()
 
     // The verse viewer's text, made in the night view.
     QTextDocument verse;
-    verse.setHtml("<span style=\"color:#000080\">In the name</span> <span style=\"color:#ff0000\">Allah</span>");
+    verse.setHtml(u"<span style=\"color:#000080\">In the name</span> <span style=\"color:#ff0000\">Allah</span>"_s);
     adaptReadingDocument(verse, comfort()->appearance());
     const QTextCharFormat plain = verse.begin().begin().fragment().charFormat();
     QVERIFY(contrastOf(plain.foreground().color(), nightPalette().color(QPalette::Base)) >= 4.5);
@@ -498,13 +501,13 @@ void TestReadingComfort::arabicFaceIsTheReadersChoice()
     QStringList captions;
     for (QAction *item : comfort()->arabicFaceItems())
         captions << item->text();
-    QCOMPARE(captions, (QStringList{"Scheherazade", "Amiri Quran"}));
+    QCOMPARE(captions, (QStringList{u"Scheherazade"_s, u"Amiri Quran"_s}));
     QVERIFY(comfort()->arabicFaceItems().at(0)->isChecked());
 
     showChapter(2);
     MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
-    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
-    QTRY_COMPARE(drawnArabicFace(), QString("Scheherazade"));
+    QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
+    QTRY_COMPARE(drawnArabicFace(), u"Scheherazade"_s);
 
     const auto fileText = [this] {
         QFile file(m_settingsFile);
@@ -520,21 +523,21 @@ void TestReadingComfort::arabicFaceIsTheReadersChoice()
     comfort()->arabicFaceItems().at(1)->trigger();
     QVERIFY(comfort()->arabicFaceItems().at(1)->isChecked());
     QVERIFY(!comfort()->arabicFaceItems().at(0)->isChecked());
-    QTRY_COMPARE(drawnArabicFace(), QString("Amiri Quran"));
+    QTRY_COMPARE(drawnArabicFace(), u"Amiri Quran"_s);
     // Every line is set anew; the verse the reader was at stays at the top.
-    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
     QVERIFY2(fileText().contains(QStringLiteral("ArabicFace=Amiri Quran\n")), qPrintable(fileText()));
     // The next page starts in it.
     showChapter(3);
-    QTRY_COMPARE(drawnArabicFace(), QString("Amiri Quran"));
+    QTRY_COMPARE(drawnArabicFace(), u"Amiri Quran"_s);
     // Arabic typed into the search is shown in it, other text as before.
-    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), QString("Amiri Quran"));
+    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), u"Amiri Quran"_s);
     QCOMPARE(searchFieldFamily(QStringLiteral("mercy")), formFamily);
 
     // Back to the default: as it was, with no line of its own in the file.
     comfort()->arabicFaceItems().at(0)->trigger();
-    QTRY_COMPARE(drawnArabicFace(), QString("Scheherazade"));
-    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), QString("Scheherazade"));
+    QTRY_COMPARE(drawnArabicFace(), u"Scheherazade"_s);
+    QCOMPARE(searchFieldFamily(QString::fromUtf8("الله")), u"Scheherazade"_s);
     QVERIFY2(!fileText().contains(QStringLiteral("ArabicFace")), qPrintable(fileText()));
     searchFieldFamily(QString());
 }
@@ -543,20 +546,20 @@ void TestReadingComfort::copyKeepsMarkerArabicAndTranslation()
 {
     showChapter(2);
     // The reader's selection over one verse's row, marker to translation.
-    QVERIFY(evaluateInPage(page(), R"((() => {
+    QVERIFY(evaluateInPage(page(), uR"((() => {
         const marker = Array.from(document.querySelectorAll('td > font')).find(f => f.textContent.trim() === '[2:2]');
         const row = marker.closest('tr');
         getSelection().selectAllChildren(row);
         return getSelection().toString().length > 0;
-    })())")
+    })())"_s)
                 .toBool());
     QApplication::clipboard()->clear();
     page()->triggerAction(QWebEnginePage::Copy);
     QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
     const QString copied = QApplication::clipboard()->text();
-    const qsizetype marker = copied.indexOf("[2:2]");
+    const qsizetype marker = copied.indexOf(u"[2:2]"_s);
     const qsizetype arabic = copied.indexOf(QString::fromUtf8("ذَٰلِكَ"));
-    const qsizetype english = copied.indexOf("This is the Book about which there is no doubt");
+    const qsizetype english = copied.indexOf(u"This is the Book about which there is no doubt"_s);
     QVERIFY2(marker >= 0 && arabic > marker && english > arabic, qPrintable(copied));
 }
 

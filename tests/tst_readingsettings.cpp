@@ -19,6 +19,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 class TestReadingSettings : public QObject
 {
     Q_OBJECT
@@ -161,8 +163,8 @@ void TestReadingSettings::damagedFile()
     QCOMPARE(read.problems.size(), 1);
     QVERIFY2(read.problems.first().contains(problem), qPrintable(read.problems.first()));
     // Whatever is wrong, the English is shown, in the default face.
-    QCOMPARE(read.settings.translation, QString("en"));
-    QCOMPARE(read.settings.arabicFace, QString("Scheherazade"));
+    QCOMPARE(read.settings.translation, u"en"_s);
+    QCOMPARE(read.settings.arabicFace, u"Scheherazade"_s);
     // The user is told in one line, naming the file.
     const QString line = settingsProblemLine(name, read.problems);
     QVERIFY(!line.contains(u'\n'));
@@ -317,43 +319,43 @@ void TestReadingSettings::whatStandsAtThePath()
     };
     const auto linkHere = [&] { return ::symlink(encodedElsewhere.constData(), encodedName.constData()) == 0; };
 
-    if (what == "fifo") {
+    if (what == u"fifo"_s) {
         QCOMPARE(::mkfifo(encodedName.constData(), 0600), 0);
-    } else if (what == "socket") {
+    } else if (what == u"socket"_s) {
         const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, encodedName.constData(), sizeof address.sun_path - 1);
         QCOMPARE(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         ::close(listening);
-    } else if (what == "device" || what == "link to device") {
+    } else if (what == u"device"_s || what == u"link to device"_s) {
         // The null device's numbers, made here rather than linking the
         // system's own: a fault would replace it.
-        if (::mknod(what == "device" ? encodedName.constData() : encodedElsewhere.constData(), S_IFCHR | 0666,
+        if (::mknod(what == u"device"_s ? encodedName.constData() : encodedElsewhere.constData(), S_IFCHR | 0666,
                     makedev(1, 3))
             != 0)
             QSKIP("Only root can make a device node");
-        if (what == "link to device")
+        if (what == u"link to device"_s)
             QVERIFY(linkHere());
-    } else if (what == "link to fifo") {
+    } else if (what == u"link to fifo"_s) {
         QCOMPARE(::mkfifo(encodedElsewhere.constData(), 0600), 0);
         QVERIFY(linkHere());
-    } else if (what == "link to profile") {
+    } else if (what == u"link to profile"_s) {
         QVERIFY(writeElsewhere(profile));
         QVERIFY(linkHere());
-    } else if (what == "link to random") {
+    } else if (what == u"link to random"_s) {
         QVERIFY(writeElsewhere(QByteArray("\x01\x00\x02\xff", 4).repeated(64)));
         QVERIFY(linkHere());
-    } else if (what == "dangling link") {
+    } else if (what == u"dangling link"_s) {
         QVERIFY(linkHere());
-    } else if (what == "sparse") {
+    } else if (what == u"sparse"_s) {
         QFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(qint64(1) << 30));
-    } else if (what == "link to settings") {
+    } else if (what == u"link to settings"_s) {
         QVERIFY(writeElsewhere(settingsFile));
         QVERIFY(linkHere());
-    } else if (what == "link to empty") {
+    } else if (what == u"link to empty"_s) {
         QVERIFY(writeElsewhere(QByteArray()));
         QVERIFY(linkHere());
     }
@@ -374,7 +376,7 @@ void TestReadingSettings::whatStandsAtThePath()
         // The link stays, and the file it points to is the one written.
         QVERIFY(QFileInfo(name).isSymLink());
         QCOMPARE(ReadingSettingsFile(elsewhere).read().settings.textSize, 150);
-        if (what == "link to settings")
+        if (what == u"link to settings"_s)
             QVERIFY(contents(elsewhere).endsWith("[Other]\nA=b\n"));
         return;
     }
@@ -398,10 +400,10 @@ void TestReadingSettings::whatStandsAtThePath()
         QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
         QCOMPARE(targetAfter.st_size, targetBefore.st_size);
     }
-    if (what == "link to profile")
+    if (what == u"link to profile"_s)
         QCOMPARE(contents(elsewhere), profile);
     QCOMPARE(read.settings.textSize, 100);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).filter("tmp"), QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).filter(u"tmp"_s), QStringList());
 }
 
 void TestReadingSettings::rootWritesNothingOfAnotherUser_data()
@@ -423,8 +425,8 @@ void TestReadingSettings::rootWritesNothingOfAnotherUser()
     const QString config = home.filePath(QStringLiteral("config"));
     const QString settingsFolder = config + QStringLiteral("/velmora");
     const QString name = settingsFolder + QStringLiteral("/velmora.conf");
-    QVERIFY(QDir().mkpath(what == "config home" ? config : settingsFolder));
-    if (what == "file") {
+    QVERIFY(QDir().mkpath(what == u"config home"_s ? config : settingsFolder));
+    if (what == u"file"_s) {
         QFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Reading]\nTextSize=80\n");
@@ -436,21 +438,21 @@ void TestReadingSettings::rootWritesNothingOfAnotherUser()
                 QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
     }
-    const QString target = what == "config home" ? settingsFolder : name;
+    const QString target = what == u"config home"_s ? settingsFolder : name;
     try {
         writeFileAtomically(name, "[Reading]\nTextSize=150\n", 0);
         QFAIL("root wrote into another user's folder");
     } catch (const EFileWriteError &failure) {
-        QVERIFY2(failure.reason().contains(what == "file" ? "belongs to another user" : "folder"),
+        QVERIFY2(failure.reason().contains(what == u"file"_s ? u"belongs to another user"_s : u"folder"_s),
                  qPrintable(failure.reason()));
     }
-    if (what == "file")
+    if (what == u"file"_s)
         QCOMPARE(contents(name), QByteArray("[Reading]\nTextSize=80\n"));
     else
         QVERIFY(!QFileInfo::exists(target));
     if (geteuid() == 0) {
         QVERIFY_THROWS_EXCEPTION(EFileWriteError, ReadingSettingsFile(name).write(ReadingSettings()));
-        if (what != "file")
+        if (what != u"file"_s)
             QVERIFY(!QFileInfo::exists(target));
     }
 }
@@ -475,7 +477,7 @@ void TestReadingSettings::twoProgramsKeepEachOthersChanges()
     const ReadingSettings saved = ReadingSettingsFile(name).read().settings;
     QCOMPARE(saved.nightView, std::optional<bool>(true));
     QCOMPARE(saved.textSize, 150);
-    QCOMPARE(saved.translation, QString("ur"));
+    QCOMPARE(saved.translation, u"ur"_s);
 
     // A change waits for another writer's hold on the folder, a moment
     // only: the GUI thread makes it.
@@ -486,7 +488,7 @@ void TestReadingSettings::twoProgramsKeepEachOthersChanges()
         first.write(firstHolds, size);
         QFAIL("the write did not wait for the lock");
     } catch (const EFileWriteError &failure) {
-        QVERIFY2(failure.reason().contains("another program holds it"), qPrintable(failure.reason()));
+        QVERIFY2(failure.reason().contains(u"another program holds it"_s), qPrintable(failure.reason()));
     }
     ::close(lock);
     QCOMPARE(ReadingSettingsFile(name).read().settings.textSize, 150);

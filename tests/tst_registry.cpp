@@ -898,18 +898,18 @@ private slots:
         QVERIFY(dir.isValid());
         const QString fileName = dir.filePath(RegistryName);
         const QByteArray path = QFile::encodeName(fileName);
-        if (kind == "fifo") {
+        if (kind == u"fifo") {
             QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-        } else if (kind == "zero") {
+        } else if (kind == u"zero") {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), fileName));
         } else {
             QFile file(fileName);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("REGEDIT4\n\n");
-            QVERIFY(file.resize(kind == "sparse" ? qint64(8) << 30 : TRegistryFile::LargestFile + 1));
+            QVERIFY(file.resize(kind == u"sparse" ? qint64(8) << 30 : TRegistryFile::LargestFile + 1));
         }
         QFileInfo before(fileName);
-        const qint64 sizeBefore = kind == "zero" || kind == "fifo" ? -1 : before.size();
+        const qint64 sizeBefore = kind == u"zero" || kind == u"fifo" ? -1 : before.size();
 
         QElapsedTimer timer;
         timer.start();
@@ -921,7 +921,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 
         const QFileInfo after(fileName);
-        QCOMPARE(after.isSymLink(), kind == "zero");
+        QCOMPARE(after.isSymLink(), kind == u"zero");
         if (sizeBefore >= 0)
             QCOMPARE(after.size(), sizeBefore);
         else

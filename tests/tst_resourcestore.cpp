@@ -182,7 +182,8 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, contentType);
-        const auto data = ResSchemeHandler::resolve(QUrl("res://Velmora.exe/" + QString::fromLatin1(name)));
+        const auto data =
+            ResSchemeHandler::resolve(QUrl(QStringLiteral("res://Velmora.exe/") + QString::fromLatin1(name)));
         QVERIFY(data);
         QCOMPARE(ResSchemeHandler::contentTypeOf(*data), contentType);
     }

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Bytes as written, NULs included.
@@ -77,14 +79,14 @@ QString summary(const Run &run)
 {
     QStringList parts;
     if (run.format.fontWeight() == QFont::Bold)
-        parts << "b";
+        parts << u"b"_s;
     if (run.format.fontItalic())
-        parts << "i";
+        parts << u"i"_s;
     if (run.format.fontUnderline())
-        parts << "u";
+        parts << u"u"_s;
     if (run.format.hasProperty(QTextFormat::ForegroundBrush))
         parts << run.format.foreground().color().name();
-    parts << QString::number(run.format.fontPointSize()) + "pt";
+    parts << QString::number(run.format.fontPointSize()) + u"pt"_s;
     if (!family(run.format).isEmpty())
         parts << family(run.format);
     return run.text + u'|' + parts.join(u' ');
@@ -144,8 +146,8 @@ QByteArray longIntroduction(qsizetype size)
 void checkIntroduction(const QByteArray &source)
 {
     const QString markup = QString::fromLatin1(source);
-    static const QRegularExpression Heading(R"(\\ul\\b(?:\\f\d+\\fs\d+)? ([^\\\r\n]+)\\cf0\\ulnone\\b0)");
-    static const QRegularExpression Mark(R"(\\par()(?![a-z]))");
+    static const QRegularExpression Heading(uR"(\\ul\\b(?:\\f\d+\\fs\d+)? ([^\\\r\n]+)\\cf0\\ulnone\\b0)"_s);
+    static const QRegularExpression Mark(uR"(\\par()(?![a-z]))"_s);
     const QStringList headings = captures(Heading, markup);
     QVERIFY(!headings.isEmpty());
 
@@ -166,7 +168,7 @@ void checkIntroduction(const QByteArray &source)
     QStringList boldRuns;
     bool bodyText = false;
     for (const Run &run : runs(document)) {
-        QCOMPARE(family(run.format), QString("Verdana"));
+        QCOMPARE(family(run.format), u"Verdana"_s);
         QCOMPARE(run.format.fontPointSize(), 8.0);
         const bool isHeading = run.format.fontWeight() == QFont::Bold;
         QCOMPARE(run.format.fontUnderline(), isHeading);
@@ -234,7 +236,7 @@ private slots:
                  QStringList{u"Say, pro\u00ADvide for them\u2026 at the caf\u00E9 and provide well "_qs});
         QStringList red;
         for (const Run &run : runs(*edit.document())) {
-            QCOMPARE(family(run.format), QString("Tahoma"));
+            QCOMPARE(family(run.format), u"Tahoma"_s);
             QCOMPARE(run.format.fontPointSize(), 8.0);
             QCOMPARE(run.format.fontWeight(), int(QFont::Normal));
             if (run.format.hasProperty(QTextFormat::ForegroundBrush)) {
@@ -242,7 +244,7 @@ private slots:
                 red << run.text;
             }
         }
-        QCOMPARE(red, (QStringList{u"pro\u00ADvide"_qs, "provide"}));
+        QCOMPARE(red, (QStringList{u"pro\u00ADvide"_qs, u"provide"_s}));
     }
 
     void introductions_data()
@@ -294,9 +296,9 @@ private slots:
                  .replace("\\par\r\n}", "\\f1\\fs20\\par\r\n}"));
         const QTextBlock last = document.lastBlock();
         QCOMPARE(last.text(), QString());
-        QCOMPARE(family(last.charFormat()), QString("Courier New"));
+        QCOMPARE(family(last.charFormat()), u"Courier New"_s);
         QCOMPARE(last.charFormat().fontPointSize(), 10.0);
-        QCOMPARE(family(last.previous().charFormat()), QString("Verdana"));
+        QCOMPARE(family(last.previous().charFormat()), u"Verdana"_s);
         QCOMPARE(last.previous().charFormat().fontPointSize(), 8.0);
     }
 
@@ -306,15 +308,18 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         // A rich edit shows a final \par as the end of the last paragraph,
         // not as the start of an empty one.
-        QTest::newRow("last mark ends the last paragraph") << QByteArray("{\\rtf1 a\\par}") << QStringList{"a"};
-        QTest::newRow("last paragraph without a mark") << QByteArray("{\\rtf1 a\\par b}") << QStringList{"a", "b"};
-        QTest::newRow("empty paragraph before the end") << QByteArray("{\\rtf1 a\\par\\par}") << QStringList{"a", ""};
-        QTest::newRow("mark first") << QByteArray("{\\rtf1 \\par a\\par}") << QStringList{"", "a"};
-        QTest::newRow("no text") << QByteArray("{\\rtf1}") << QStringList{""};
-        QTest::newRow("section and page") << QByteArray("{\\rtf1 a\\sect b\\page c}") << QStringList{"a", "b", "c"};
+        QTest::newRow("last mark ends the last paragraph") << QByteArray("{\\rtf1 a\\par}") << QStringList{u"a"_s};
+        QTest::newRow("last paragraph without a mark")
+            << QByteArray("{\\rtf1 a\\par b}") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty paragraph before the end")
+            << QByteArray("{\\rtf1 a\\par\\par}") << QStringList{u"a"_s, u""_s};
+        QTest::newRow("mark first") << QByteArray("{\\rtf1 \\par a\\par}") << QStringList{u""_s, u"a"_s};
+        QTest::newRow("no text") << QByteArray("{\\rtf1}") << QStringList{u""_s};
+        QTest::newRow("section and page")
+            << QByteArray("{\\rtf1 a\\sect b\\page c}") << QStringList{u"a"_s, u"b"_s, u"c"_s};
         QTest::newRow("backslash before a line end")
-            << QByteArray("{\\rtf1 a\\\r\nb\\\nc}") << QStringList{"a", "b", "c"};
-        QTest::newRow("marks in hidden text") << QByteArray("{\\rtf1 a{\\*\\x b\\par}\\par}") << QStringList{"a"};
+            << QByteArray("{\\rtf1 a\\\r\nb\\\nc}") << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("marks in hidden text") << QByteArray("{\\rtf1 a{\\*\\x b\\par}\\par}") << QStringList{u"a"_s};
         QTest::newRow("line break stays in its paragraph")
             << QByteArray("{\\rtf1 a\\line b\\par}") << QStringList{u"a\u2028b"_qs};
     }
@@ -359,7 +364,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("escaped backslash and braces") << QByteArray(R"(\\ \{ \})") << QString(R"(\ { })");
+        QTest::newRow("escaped backslash and braces") << QByteArray(R"(\\ \{ \})") << QString(uR"(\ { })"_s);
         QTest::newRow("no-break space") << QByteArray(R"(a\~b)") << u"a\u00A0b"_qs;
         QTest::newRow("optional hyphen") << QByteArray(R"(a\-b)") << u"a\u00ADb"_qs;
         QTest::newRow("no-break hyphen") << QByteArray(R"(a\_b)") << u"a\u2011b"_qs;
@@ -368,14 +373,14 @@ private slots:
         QTest::newRow("bytes in code page 1251") << QByteArray("\\ansicpg1251 \\'e0\xE1") << u"\u0430\u0431"_qs;
         QTest::newRow("named characters") << QByteArray(R"(\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote)")
                                           << u"\u2014\u2013\u2022\u2018\u2019\u201C\u201D"_qs;
-        QTest::newRow("tab") << QByteArray(R"(a\tab b)") << QString("a\tb");
-        QTest::newRow("delimiting blank is not text") << QByteArray(R"(\b alpha\b0  beta)") << QString("alpha beta");
-        QTest::newRow("parameter ends a control word") << QByteArray(R"(\fs20x\b-y)") << QString("x-y");
-        QTest::newRow("line ends are not text") << QByteArray("a\r\nb\rc\nd") << QString("abcd");
+        QTest::newRow("tab") << QByteArray(R"(a\tab b)") << u"a\tb"_s;
+        QTest::newRow("delimiting blank is not text") << QByteArray(R"(\b alpha\b0  beta)") << u"alpha beta"_s;
+        QTest::newRow("parameter ends a control word") << QByteArray(R"(\fs20x\b-y)") << u"x-y"_s;
+        QTest::newRow("line ends are not text") << QByteArray("a\r\nb\rc\nd") << u"abcd"_s;
         QTest::newRow("control bytes are not text") << raw("a\tb\x01"
                                                            "c\0d")
-                                                    << QString("a\tbcd");
-        QTest::newRow("unknown control words") << QByteArray(R"(\foo12 a\bar-3 b\zz c)") << QString("abc");
+                                                    << u"a\tbcd"_s;
+        QTest::newRow("unknown control words") << QByteArray(R"(\foo12 a\bar-3 b\zz c)") << u"abc"_s;
         QTest::newRow("unicode, one substitute") << QByteArray(R"(\u8364?x)") << u"\u20ACx"_qs;
         QTest::newRow("negative unicode") << QByteArray(R"(\u-3913?)") << u"\uF0B7"_qs;
         QTest::newRow("no substitutes") << QByteArray(R"(\uc0\u233 e)") << u"\u00E9e"_qs;
@@ -400,32 +405,33 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("runs");
         QTest::newRow("group restores formatting")
-            << QByteArray(R"({\b bold}plain)") << QStringList{"bold|b 12pt", "plain|12pt"};
-        QTest::newRow("switches on and off")
-            << QByteArray(R"(\b a\b0 b\i c\i0\ul d\ulnone e\ul f\ul0 g)")
-            << QStringList{"a|b 12pt", "b|12pt", "c|i 12pt", "d|u 12pt", "e|12pt", "f|u 12pt", "g|12pt"};
-        QTest::newRow("size in half points") << QByteArray(R"(\fs17 a\fs b)") << QStringList{"a|8.5pt", "b|12pt"};
-        QTest::newRow("huge size") << QByteArray(R"(\fs99999999999999999999 a)") << QStringList{"a|1638pt"};
+            << QByteArray(R"({\b bold}plain)") << QStringList{u"bold|b 12pt"_s, u"plain|12pt"_s};
+        QTest::newRow("switches on and off") << QByteArray(R"(\b a\b0 b\i c\i0\ul d\ulnone e\ul f\ul0 g)")
+                                             << QStringList{u"a|b 12pt"_s, u"b|12pt"_s,   u"c|i 12pt"_s, u"d|u 12pt"_s,
+                                                            u"e|12pt"_s,   u"f|u 12pt"_s, u"g|12pt"_s};
+        QTest::newRow("size in half points") << QByteArray(R"(\fs17 a\fs b)") << QStringList{u"a|8.5pt"_s, u"b|12pt"_s};
+        QTest::newRow("huge size") << QByteArray(R"(\fs99999999999999999999 a)") << QStringList{u"a|1638pt"_s};
         QTest::newRow("colour table with automatic first entry")
             << QByteArray(R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;}\cf1 r\cf2 b\cf0 a\cf9 x)")
-            << QStringList{"r|#ff0000 12pt", "b|#0000ff 12pt", "ax|12pt"};
+            << QStringList{u"r|#ff0000 12pt"_s, u"b|#0000ff 12pt"_s, u"ax|12pt"_s};
         QTest::newRow("first entry given")
-            << QByteArray(R"({\colortbl\red0\green128\blue0;}\cf0 x)") << QStringList{"x|#008000 12pt"};
+            << QByteArray(R"({\colortbl\red0\green128\blue0;}\cf0 x)") << QStringList{u"x|#008000 12pt"_s};
         QTest::newRow("colour components out of range")
-            << QByteArray(R"({\colortbl;\red999\green-5\blue300;}\cf1 x)") << QStringList{"x|#ff00ff 12pt"};
+            << QByteArray(R"({\colortbl;\red999\green-5\blue300;}\cf1 x)") << QStringList{u"x|#ff00ff 12pt"_s};
         QTest::newRow("default font") << QByteArray(R"(\deff1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}a\f0 b)")
-                                      << QStringList{"a|12pt Courier New", "b|12pt Arial"};
+                                      << QStringList{u"a|12pt Courier New"_s, u"b|12pt Arial"_s};
         QTest::newRow("plain resets characters to the default font")
             << QByteArray(R"({\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f1\fs40\b\i\ul a\plain b)")
-            << QStringList{"a|b i u 20pt Courier New", "b|12pt Arial"};
+            << QStringList{u"a|b i u 20pt Courier New"_s, u"b|12pt Arial"_s};
         QTest::newRow("font table without entry groups")
-            << QByteArray(R"({\fonttbl\f0\fnil Arial;\f1\fmodern Courier;}\f1 x)") << QStringList{"x|12pt Courier"};
+            << QByteArray(R"({\fonttbl\f0\fnil Arial;\f1\fmodern Courier;}\f1 x)") << QStringList{u"x|12pt Courier"_s};
         QTest::newRow("font name with alternatives")
             << QByteArray(R"({\fonttbl{\f0\froman Times New Roman{\*\panose 02020603050405020304}{\*\falt Times};}}x)")
-            << QStringList{"x|12pt Times New Roman"};
-        QTest::newRow("unknown font number") << QByteArray(R"({\fonttbl{\f0 Arial;}}\f5 x)") << QStringList{"x|12pt"};
+            << QStringList{u"x|12pt Times New Roman"_s};
+        QTest::newRow("unknown font number")
+            << QByteArray(R"({\fonttbl{\f0 Arial;}}\f5 x)") << QStringList{u"x|12pt"_s};
         QTest::newRow("unknown colour number")
-            << QByteArray(R"({\colortbl;\red255\green0\blue0;}\cf-1 x)") << QStringList{"x|12pt"};
+            << QByteArray(R"({\colortbl;\red255\green0\blue0;}\cf-1 x)") << QStringList{u"x|12pt"_s};
     }
 
     void characterFormats()
@@ -444,15 +450,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ignorable destination") << QByteArray(R"(a{\*\unknown hidden {\b deeper}}c)") << QString("ac");
-        QTest::newRow("generator") << QByteArray(R"({\*\generator Velmora 1.0;}x)") << QString("x");
-        QTest::newRow("style sheet") << QByteArray(R"({\stylesheet{\s0 Normal;}{\s1 heading 1;}}x)") << QString("x");
-        QTest::newRow("document information") << QByteArray(R"({\info{\title T}{\author A}}x)") << QString("x");
-        QTest::newRow("picture") << QByteArray(R"({\pict\wmetafile8\picw10 0a0b0c}x)") << QString("x");
-        QTest::newRow("header") << QByteArray(R"({\header head}x)") << QString("x");
+        QTest::newRow("ignorable destination") << QByteArray(R"(a{\*\unknown hidden {\b deeper}}c)") << u"ac"_s;
+        QTest::newRow("generator") << QByteArray(R"({\*\generator Velmora 1.0;}x)") << u"x"_s;
+        QTest::newRow("style sheet") << QByteArray(R"({\stylesheet{\s0 Normal;}{\s1 heading 1;}}x)") << u"x"_s;
+        QTest::newRow("document information") << QByteArray(R"({\info{\title T}{\author A}}x)") << u"x"_s;
+        QTest::newRow("picture") << QByteArray(R"({\pict\wmetafile8\picw10 0a0b0c}x)") << u"x"_s;
+        QTest::newRow("header") << QByteArray(R"({\header head}x)") << u"x"_s;
         QTest::newRow("field shows its result")
-            << QByteArray(R"({\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}})") << QString("link");
-        QTest::newRow("binary data holding braces") << QByteArray("{\\pict\\bin5 }{}\\{}y") << QString("y");
+            << QByteArray(R"({\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}})") << u"link"_s;
+        QTest::newRow("binary data holding braces") << QByteArray("{\\pict\\bin5 }{}\\{}y") << u"y"_s;
     }
 
     void hiddenText()
@@ -467,15 +473,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("line ends") << QByteArray("one\r\ntwo\rthree\nfour")
-                                   << QStringList{"one", "two", "three", "four"};
+                                   << QStringList{u"one"_s, u"two"_s, u"three"_s, u"four"_s};
         QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x85 \x80") << QStringList{u"caf\u00E9 \u2026 \u20AC"_qs};
-        QTest::newRow("last line end") << QByteArray("a\r\n") << QStringList{"a", ""};
-        QTest::newRow("markup further on is text") << QByteArray("x{\\rtf1 \\b a}") << QStringList{"x{\\rtf1 \\b a}"};
-        QTest::newRow("cut header") << QByteArray("{\\rt") << QStringList{"{\\rt"};
-        QTest::newRow("first NUL ends the text") << raw("a\r\nb\0c") << QStringList{"a", "b"};
-        QTest::newRow("empty") << QByteArray() << QStringList{""};
+        QTest::newRow("last line end") << QByteArray("a\r\n") << QStringList{u"a"_s, u""_s};
+        QTest::newRow("markup further on is text")
+            << QByteArray("x{\\rtf1 \\b a}") << QStringList{u"x{\\rtf1 \\b a}"_s};
+        QTest::newRow("cut header") << QByteArray("{\\rt") << QStringList{u"{\\rt"_s};
+        QTest::newRow("first NUL ends the text") << raw("a\r\nb\0c") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty") << QByteArray() << QStringList{u""_s};
         // Not plain text: blanks before the header are allowed.
-        QTest::newRow("blanks before RTF") << QByteArray(" \r\n\t{\\rtf1 \\b a}") << QStringList{"a"};
+        QTest::newRow("blanks before RTF") << QByteArray(" \r\n\t{\\rtf1 \\b a}") << QStringList{u"a"_s};
     }
 
     void plainText()
@@ -490,9 +497,9 @@ private slots:
     void replacesWholeContent()
     {
         QTextEdit edit;
-        edit.setHtml("<p><b>old</b></p><p>second</p>");
+        edit.setHtml(u"<p><b>old</b></p><p>second</p>"_s);
         load(*edit.document(), "{\\rtf1 new}");
-        QCOMPARE(paragraphs(*edit.document()), QStringList{"new"});
+        QCOMPARE(paragraphs(*edit.document()), QStringList{u"new"_s});
         QCOMPARE(runs(*edit.document()).first().format.fontWeight(), int(QFont::Normal));
         QVERIFY(!edit.document()->isUndoAvailable());
         QVERIFY(edit.document()->isUndoRedoEnabled());
@@ -504,7 +511,7 @@ private slots:
         QVERIFY(device.open(QIODevice::ReadOnly));
         QTextDocument document;
         loadRichText(document, device);
-        QCOMPARE(paragraphs(document), QStringList{"a b c "});
+        QCOMPARE(paragraphs(document), QStringList{u"a b c "_s});
     }
 
     void deviceFailure_data()
@@ -531,14 +538,14 @@ private slots:
             QVERIFY(device->open(QIODevice::ReadOnly));
 
         QTextDocument document;
-        document.setPlainText("kept");
+        document.setPlainText(u"kept"_s);
         try {
             loadRichText(document, *device);
             QFAIL("a device that cannot be read was loaded");
         } catch (const std::runtime_error &error) {
             QCOMPARE(QByteArray(error.what()), QByteArray("Failed to Load Stream"));
         }
-        QCOMPARE(document.toPlainText(), QString("kept"));
+        QCOMPARE(document.toPlainText(), u"kept"_s);
     }
 
     void malformedInput_data()
@@ -547,31 +554,31 @@ private slots:
         QTest::addColumn<QString>("text");
         const QByteArray many(100'000, '{');
         const QByteArray manyClosing(100'000, '}');
-        QTest::newRow("extra closing braces") << QByteArray("{\\rtf1 a}}b}") << QString("a");
-        QTest::newRow("closing brace in the middle") << QByteArray("{\\rtf1 {a}}}c") << QString("a");
-        QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b a") << QString("a");
-        QTest::newRow("cut in a control word") << QByteArray("{\\rtf1 kept\\pa") << QString("kept");
-        QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 kept\\") << QString("kept");
-        QTest::newRow("cut in a hex escape") << QByteArray("{\\rtf1 kept\\'a") << QString("kept");
-        QTest::newRow("cut in a parameter") << QByteArray("{\\rtf1 kept\\fs-2") << QString("kept");
-        QTest::newRow("hex escape without digits") << QByteArray("{\\rtf1 kept\\'zz}") << QString("keptzz");
+        QTest::newRow("extra closing braces") << QByteArray("{\\rtf1 a}}b}") << u"a"_s;
+        QTest::newRow("closing brace in the middle") << QByteArray("{\\rtf1 {a}}}c") << u"a"_s;
+        QTest::newRow("missing closing braces") << QByteArray("{\\rtf1 {\\b a") << u"a"_s;
+        QTest::newRow("cut in a control word") << QByteArray("{\\rtf1 kept\\pa") << u"kept"_s;
+        QTest::newRow("cut after a backslash") << QByteArray("{\\rtf1 kept\\") << u"kept"_s;
+        QTest::newRow("cut in a hex escape") << QByteArray("{\\rtf1 kept\\'a") << u"kept"_s;
+        QTest::newRow("cut in a parameter") << QByteArray("{\\rtf1 kept\\fs-2") << u"kept"_s;
+        QTest::newRow("hex escape without digits") << QByteArray("{\\rtf1 kept\\'zz}") << u"keptzz"_s;
         QTest::newRow("only the header") << QByteArray("{\\rtf") << QString();
         QTest::newRow("cut in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << QString();
         QTest::newRow("huge Unicode value") << QByteArray("{\\rtf1 \\u99999999999 kept}") << u"\uFFFDept"_qs;
         QTest::newRow("huge negative Unicode value") << QByteArray("{\\rtf1 \\u-99999999999 kept}") << u"\uFFFDept"_qs;
         QTest::newRow("huge substitute count")
             << QByteArray("{\\rtf1 kept\\uc99999999999\\u233 abc}") << u"kept\u00E9"_qs;
-        QTest::newRow("huge binary length") << QByteArray("{\\rtf1 kept\\bin99999999999 x}") << QString("kept");
-        QTest::newRow("negative binary length") << QByteArray("{\\rtf1 kept\\bin-5 x}") << QString("keptx");
-        QTest::newRow("huge font number") << QByteArray("{\\rtf1 \\f-99999999999 kept}") << QString("kept");
-        QTest::newRow("long control word") << "{\\rtf1 \\" + QByteArray(100'000, 'a') + " kept}" << QString("kept");
-        QTest::newRow("long parameter") << "{\\rtf1 \\fs" + QByteArray(100'000, '9') + " kept}" << QString("kept");
-        QTest::newRow("nesting within the bound") << "{\\rtf1 kept" + QByteArray(500, '{') + "deep"
-                + QByteArray(500, '}') + "after}" << QString("keptdeepafter");
+        QTest::newRow("huge binary length") << QByteArray("{\\rtf1 kept\\bin99999999999 x}") << u"kept"_s;
+        QTest::newRow("negative binary length") << QByteArray("{\\rtf1 kept\\bin-5 x}") << u"keptx"_s;
+        QTest::newRow("huge font number") << QByteArray("{\\rtf1 \\f-99999999999 kept}") << u"kept"_s;
+        QTest::newRow("long control word") << "{\\rtf1 \\" + QByteArray(100'000, 'a') + " kept}" << u"kept"_s;
+        QTest::newRow("long parameter") << "{\\rtf1 \\fs" + QByteArray(100'000, '9') + " kept}" << u"kept"_s;
+        QTest::newRow("nesting within the bound")
+            << "{\\rtf1 kept" + QByteArray(500, '{') + "deep" + QByteArray(500, '}') + "after}" << u"keptdeepafter"_s;
         QTest::newRow("100,000 nested groups")
-            << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << QString("keptafter");
-        QTest::newRow("100,000 groups never closed") << "{\\rtf1 kept" + many + "deep" << QString("kept");
-        QTest::newRow("100,000 closing braces") << "{\\rtf1 kept}" + manyClosing << QString("kept");
+            << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << u"keptafter"_s;
+        QTest::newRow("100,000 groups never closed") << "{\\rtf1 kept" + many + "deep" << u"kept"_s;
+        QTest::newRow("100,000 closing braces") << "{\\rtf1 kept}" + manyClosing << u"kept"_s;
         QTest::newRow("100,000 groups in a row")
             << "{\\rtf1 " + QByteArray("{x}").repeated(100'000) + "}" << QString(100'000, u'x');
         QTest::newRow("100,000 paragraph marks")
@@ -591,11 +598,10 @@ private slots:
         QTest::addColumn<QString>("text");
         const QByteArray many(100'000, '{');
         const QByteArray manyClosing(100'000, '}');
-        QTest::newRow("nested groups") << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}"
-                                       << QString("keptafter");
-        QTest::newRow("groups never closed") << "{\\rtf1 kept" + many + "deep" << QString("kept");
+        QTest::newRow("nested groups") << "{\\rtf1 kept" + many + "deep" + manyClosing + "after}" << u"keptafter"_s;
+        QTest::newRow("groups never closed") << "{\\rtf1 kept" + many + "deep" << u"kept"_s;
         QTest::newRow("nested in the font table")
-            << "{\\rtf1{\\fonttbl" + many + "{\\f0 Arial;}" + manyClosing + "}kept}" << QString("kept");
+            << "{\\rtf1{\\fonttbl" + many + "{\\f0 Arial;}" + manyClosing + "}kept}" << u"kept"_s;
     }
 
     void deepNestingReadsWithoutRecursion()

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<std::string> verseLines()
@@ -106,21 +108,21 @@ QString readyState(bool allTicked = true)
 {
     return QStringLiteral("edit:on all:on chapter:%1 find:on reset:&Reset cancel:on list:off view:off goto:off "
                           "label:None. animation:still")
-        .arg(allTicked ? "off" : "on");
+        .arg(allTicked ? u"off"_s : u"on"_s);
 }
 
 QString searchingState(const QString &label, bool allTicked = true)
 {
     return QStringLiteral("edit:off all:off chapter:%1 find:off reset:&Stop cancel:on list:off view:off goto:off "
                           "label:%2 animation:playing")
-        .arg(allTicked ? "off" : "on", label);
+        .arg(allTicked ? u"off"_s : u"on"_s, label);
 }
 
 QString resultsState(std::size_t hits, bool allTicked = true)
 {
     return QStringLiteral("edit:off all:off chapter:%1 find:off reset:&Reset cancel:on list:on view:on goto:on "
                           "label:%2 animation:still")
-        .arg(allTicked ? "off" : "on")
+        .arg(allTicked ? u"off"_s : u"on"_s)
         .arg(hits);
 }
 
@@ -333,7 +335,7 @@ void TestSearchDialog::init()
 void TestSearchDialog::layoutAsCreated()
 {
     TSearchDlg fresh;
-    QCOMPARE(fresh.windowTitle(), QString("Search Option"));
+    QCOMPARE(fresh.windowTitle(), u"Search Option"_s);
     QCOMPARE(fresh.size(), QSize(346, 376));
     const QList<std::pair<QWidget *, QRect>> placed = {
         {fresh.PageControl1, {8, 8, 241, 169}}, {fresh.SearchEdit, {8, 24, 217, 21}},
@@ -355,9 +357,9 @@ void TestSearchDialog::layoutAsCreated()
     // front of it is wider in the stand-in font.
     QCOMPARE(fresh.ResultLabel->y(), 192);
     QVERIFY(fresh.ResultLabel->x() >= 54);
-    QCOMPARE(fresh.PageControl1->tabText(0), QString("&Options"));
-    QCOMPARE(fresh.SearchAllCheck->text(), QString("Search All Chapters."));
-    QCOMPARE(fresh.GotoBtn->text(), QString("&Goto Surah/Chapter"));
+    QCOMPARE(fresh.PageControl1->tabText(0), u"&Options"_s);
+    QCOMPARE(fresh.SearchAllCheck->text(), u"Search All Chapters."_s);
+    QCOMPARE(fresh.GotoBtn->text(), u"&Goto Surah/Chapter"_s);
 
     fresh.show();
     QVERIFY(QTest::qWaitForWindowActive(&fresh));
@@ -430,13 +432,13 @@ void TestSearchDialog::searchText()
     SearchDlg->SearchEdit->setEditText(QString());
     SearchDlg->SearchEdit->setFocus();
     QTest::keyClicks(SearchDlg->SearchEdit, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
-    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("abcdefghijklmnopqrst"));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), u"abcdefghijklmnopqrst"_s);
 
     SearchDlg->SearchEdit->setEditText(QStringLiteral("  Mercy \t"));
     QTest::keyClick(SearchDlg->SearchEdit, Qt::Key_Return);
     QCOMPARE(listedRecords(), expectedRecords("mercy"));
-    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("  Mercy \t"));
-    QCOMPARE(dropDownItems(), QStringList{"Mercy"});
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), u"  Mercy \t"_s);
+    QCOMPARE(dropDownItems(), QStringList{u"Mercy"_s});
 
     // A blank text is no search.
     SearchDlg->ResetBtn->click();
@@ -568,7 +570,7 @@ void TestSearchDialog::statesOfASearch()
     QCOMPARE(dialogState(), readyState());
     QVERIFY(SearchDlg->Results.empty());
     QCOMPARE(SearchDlg->ResultListBox->count(), 0);
-    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("light"));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), u"light"_s);
     QCOMPARE(SearchDlg->focusWidget(), SearchDlg->SearchEdit);
 }
 
@@ -610,12 +612,12 @@ void TestSearchDialog::stop()
 void TestSearchDialog::dropDownListKeepsEachTextOnce()
 {
     SearchDlg->SearchEdit->clear();
-    for (const char *text : {"light", " light ", "Light", "zzq", "light"}) {
+    for (const QString &text : {u"light"_s, u" light "_s, u"Light"_s, u"zzq"_s, u"light"_s}) {
         runSearch(text);
         SearchDlg->ResetBtn->click();
     }
-    QCOMPARE(dropDownItems(), (QStringList{"light", "Light"}));
-    QCOMPARE(SearchDlg->SearchEdit->currentText(), QString("light"));
+    QCOMPARE(dropDownItems(), (QStringList{u"light"_s, u"Light"_s}));
+    QCOMPARE(SearchDlg->SearchEdit->currentText(), u"light"_s);
 }
 
 void TestSearchDialog::closingDuringSearch_data()
@@ -731,7 +733,7 @@ void TestSearchDialog::endOfSearchIsDrawnAtOnce()
                       ending == QLatin1String("stop") ? std::function<void()>(stopWhenDue) : std::function<void()>());
         }
         QVERIFY(!SearchDlg->isSearching());
-        QCOMPARE_NE(SearchDlg->ResetBtn->text(), QString("&Stop"));
+        QCOMPARE_NE(SearchDlg->ResetBtn->text(), u"&Stop"_s);
 
         // No forced drawing: only what the window scheduled for itself, as
         // soon as it has drawn it (the check below says what is still stale).
@@ -967,24 +969,24 @@ void TestSearchDialog::linesOfAnyForm_data()
 
     const QString eAcute(QChar(0xE9));
     QTest::newRow("accented letter matches itself only")
-        << QString("caf" + eAcute) << QStringList{"Chapter 7 : Name 7 , Verse 3."}
+        << QString(u"caf"_s + eAcute) << QStringList{u"Chapter 7 : Name 7 , Verse 3."_s}
         << QByteArray("7|3|a caf\xE9\xAD"
                       "au lait\x85")
-        << QString("a caf" + eAcute + QChar(0xAD) + "au lait" + QChar(0x2026)) << QStringList{"caf" + eAcute};
+        << QString(u"a caf"_s + eAcute + QChar(0xAD) + u"au lait"_s + QChar(0x2026)) << QStringList{u"caf"_s + eAcute};
     QTest::newRow("capital accented letter")
-        << QString("CAF" + QString(QChar(0xC9))) << QStringList{"Chapter 7 : Name 7 , Verse 4."}
-        << QByteArray("7|4|CAF\xC9") << QString("CAF" + QString(QChar(0xC9)))
-        << QStringList{"CAF" + QString(QChar(0xC9))};
+        << QString(u"CAF"_s + QString(QChar(0xC9))) << QStringList{u"Chapter 7 : Name 7 , Verse 4."_s}
+        << QByteArray("7|4|CAF\xC9") << QString(u"CAF"_s + QString(QChar(0xC9)))
+        << QStringList{u"CAF"_s + QString(QChar(0xC9))};
     QTest::newRow("a line without a verse number")
-        << "second half" << QStringList{"Chapter 12 : Name 12 , Verse and the second half of it."}
+        << u"second half"_s << QStringList{u"Chapter 12 : Name 12 , Verse and the second half of it."_s}
         << QByteArray("12|and the second half of it|") << QString() << QStringList();
-    QTest::newRow("the verse number twice") << "night" << QStringList{"Chapter 52 : Name 52 , Verse 49."}
+    QTest::newRow("the verse number twice") << u"night"_s << QStringList{u"Chapter 52 : Name 52 , Verse 49."_s}
                                             << QByteArray("52|49|49") << "49" << QStringList();
-    QTest::newRow("separators inside the text") << "vol" << QStringList{"Chapter 2 : Name 2 , Verse 83."}
+    QTest::newRow("separators inside the text") << u"vol"_s << QStringList{u"Chapter 2 : Name 2 , Verse 83."_s}
                                                 << QByteArray("2|83|text one") << "text one" << QStringList();
     QTest::newRow("chapter field beyond the names")
-        << "stray" << QStringList{"Chapter 140, Verse 1.", "Chapter x, Verse 2."} << QByteArray("140|1|stray")
-        << "stray" << QStringList{"stray"};
+        << u"stray"_s << QStringList{u"Chapter 140, Verse 1."_s, u"Chapter x, Verse 2."_s} << QByteArray("140|1|stray")
+        << u"stray"_s << QStringList{u"stray"_s};
 }
 
 void TestSearchDialog::linesOfAnyForm()
@@ -1039,12 +1041,13 @@ void TestSearchDialog::searchesTheArabic_data()
     QTest::addColumn<int>("chapter");
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("among");
-    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 0 << 48 << QStringList{"[1:1]", "[1:3]"};
-    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 0 << 42 << QStringList{"[1:2]"};
-    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 0 << 3 << QStringList{"[1:1]", "[11:41]", "[27:30]"};
-    QTest::newRow("allah") << QString::fromUtf8("الله") << 0 << 1746 << QStringList{"[1:1]"};
-    QTest::newRow("typed with the marks") << QString::fromUtf8("ٱلرَّحۡمَٰنِ") << 0 << 48 << QStringList{"[1:1]"};
-    QTest::newRow("one chapter") << QString::fromUtf8("الرحمن") << 1 << 2 << QStringList{"[1:1]", "[1:3]"};
+    QTest::newRow("al-rahman") << QString::fromUtf8("الرحمن") << 0 << 48 << QStringList{u"[1:1]"_s, u"[1:3]"_s};
+    QTest::newRow("rabb al-alamin") << QString::fromUtf8("رب العالمين") << 0 << 42 << QStringList{u"[1:2]"_s};
+    QTest::newRow("bismillah") << QString::fromUtf8("بسم الله") << 0 << 3
+                               << QStringList{u"[1:1]"_s, u"[11:41]"_s, u"[27:30]"_s};
+    QTest::newRow("allah") << QString::fromUtf8("الله") << 0 << 1746 << QStringList{u"[1:1]"_s};
+    QTest::newRow("typed with the marks") << QString::fromUtf8("ٱلرَّحۡمَٰنِ") << 0 << 48 << QStringList{u"[1:1]"_s};
+    QTest::newRow("one chapter") << QString::fromUtf8("الرحمن") << 1 << 2 << QStringList{u"[1:1]"_s, u"[1:3]"_s};
 }
 
 void TestSearchDialog::searchesTheArabic()
@@ -1228,7 +1231,7 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
         QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
     });
     QCOMPARE(faces.size(), 2);
-    QCOMPARE(faces[0], QString("Amiri Quran"));
+    QCOMPARE(faces[0], u"Amiri Quran"_s);
     QVERIFY(faces[1] != faces[0]);
 
     // A translation in Arabic letters keeps the face that has them all.
@@ -1237,8 +1240,8 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
     loadRichText(document,
                  arabicVerseDocument(arabicOfVerse(1, 1), QString::fromUtf8("اللہ کے نام سے"), QString(), urdu,
                                      QStringLiteral("Amiri Quran")));
-    QCOMPARE(document.begin().begin().fragment().charFormat().font().families().value(0), QString("Amiri Quran"));
-    QCOMPARE(document.lastBlock().begin().fragment().charFormat().font().families().value(0), QString("Scheherazade"));
+    QCOMPARE(document.begin().begin().fragment().charFormat().font().families().value(0), u"Amiri Quran"_s);
+    QCOMPARE(document.lastBlock().begin().fragment().charFormat().font().families().value(0), u"Scheherazade"_s);
 
     SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
     SearchDlg->ResetBtn->click();

@@ -70,7 +70,8 @@ private slots:
             QCOMPARE(decoded.size(), 1);
             QVERIFY2(
                 decoded.front().unicode() == windowsCharacter(b),
-                qPrintable(QString("byte 0x%1 decoded as U+%2").arg(b, 2, 16).arg(decoded.front().unicode(), 4, 16)));
+                qPrintable(
+                    QStringLiteral("byte 0x%1 decoded as U+%2").arg(b, 2, 16).arg(decoded.front().unicode(), 4, 16)));
             // And back to the same byte.
             QCOMPARE(Cp1252::fromUnicode(decoded), std::optional<std::string>(std::string(1, byte)));
         }
@@ -81,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes"); // empty with lossy set: not encodable
         QTest::addColumn<QByteArray>("lossy");
-        QTest::newRow("ASCII") << QString("Al-Qur'an") << QByteArray("Al-Qur'an") << QByteArray("Al-Qur'an");
+        QTest::newRow("ASCII") << QStringLiteral("Al-Qur'an") << QByteArray("Al-Qur'an") << QByteArray("Al-Qur'an");
         QTest::newRow("letters of the catalogue")
             << QString::fromUtf8("Âl-'Imrân Yâ\u00ADSîn") << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn")
             << QByteArray("\xC2l-'Imr\xE2n Y\xE2\xADS\xEEn");
@@ -147,7 +148,8 @@ private slots:
                 if (c.unicode() > 0xFF)
                     c = u'?';
             }
-            QCOMPARE(QString::fromLatin1(error.what()), "'" + quoted + "' is not a valid integer value");
+            QCOMPARE(QString::fromLatin1(error.what()),
+                     u'\'' + quoted + QStringLiteral("' is not a valid integer value"));
         }
     }
 };

@@ -32,6 +32,8 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every verse's text of a translation as the data file has it, a tab read as
@@ -45,8 +47,8 @@ std::vector<QStringList> dataTexts(const TranslationLanguage &language)
     std::vector<QStringList> texts;
     for (const QJsonValue &chapter : QJsonDocument::fromJson(file.readAll()).array()) {
         QStringList verses;
-        const int chapterNumber = chapter.toObject()["id"].toInt();
-        for (const QJsonValue &verse : chapter.toObject()["verses"].toArray()) {
+        const int chapterNumber = chapter.toObject()[u"id"_s].toInt();
+        for (const QJsonValue &verse : chapter.toObject()[u"verses"_s].toArray()) {
             const QString text = verse.toObject()[QLatin1StringView(language.verseKey)].toString().replace(u'\t', u' ');
             verses << expectedText(language.dataFile, chapterNumber, int(verses.size()) + 1, text).trimmed();
         }
@@ -57,7 +59,10 @@ std::vector<QStringList> dataTexts(const TranslationLanguage &language)
 
 QString htmlText(QString html)
 {
-    return html.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+    return html.replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s)
+        .replace(u"&quot;"_s, u"\""_s)
+        .replace(u"&amp;"_s, u"&"_s);
 }
 
 ReaderChoices *comfort()
@@ -177,8 +182,8 @@ void TestTranslations::everyVerseOfEveryLanguageEqualsTheData()
         QVERIFY(file.open(QIODevice::ReadOnly));
         for (const QJsonValue &chapterValue : QJsonDocument::fromJson(file.readAll()).array()) {
             QStringList verses;
-            for (const QJsonValue &verse : chapterValue.toObject()["verses"].toArray())
-                verses << asPrinted(verse.toObject()["text"].toString()).simplified();
+            for (const QJsonValue &verse : chapterValue.toObject()[u"verses"_s].toArray())
+                verses << asPrinted(verse.toObject()[u"text"_s].toString()).simplified();
             arabicTexts.push_back(verses);
         }
     }
@@ -273,19 +278,19 @@ void TestTranslations::optionsMenuListsTheTranslations()
 {
     const QList<QAction *> options = MainForm->MainOption->actions();
     QCOMPARE(options.size(), 2);
-    QCOMPARE(options[0]->text(), QString("&Search"));
-    QCOMPARE(options[1]->text(), QString("&Translation"));
+    QCOMPARE(options[0]->text(), u"&Search"_s);
+    QCOMPARE(options[1]->text(), u"&Translation"_s);
     QStringList names;
     for (QAction *item : options[1]->menu()->actions()) {
         QVERIFY(item->isCheckable());
         names << item->text();
     }
     QCOMPARE(names,
-             (QStringList{"English", QString::fromUtf8("বাংলা (Bengali)"), QString::fromUtf8("中文 (Chinese)"),
-                          QString::fromUtf8("Français (French)"), "Bahasa Indonesia (Indonesian)",
+             (QStringList{u"English"_s, QString::fromUtf8("বাংলা (Bengali)"), QString::fromUtf8("中文 (Chinese)"),
+                          QString::fromUtf8("Français (French)"), u"Bahasa Indonesia (Indonesian)"_s,
                           QString::fromUtf8("Русский (Russian)"), QString::fromUtf8("Español (Spanish)"),
-                          "Svenska (Swedish)", QString::fromUtf8("Türkçe (Turkish)"), QString::fromUtf8("اردو (Urdu)"),
-                          "Transliteration"}));
+                          u"Svenska (Swedish)"_s, QString::fromUtf8("Türkçe (Turkish)"),
+                          QString::fromUtf8("اردو (Urdu)"), u"Transliteration"_s}));
     QVERIFY(comfort()->translationItems().first()->isChecked());
     QVERIFY(comfort()->translationItems().first()->actionGroup()->isExclusive());
 }
@@ -294,25 +299,25 @@ void TestTranslations::choosingShowsTheChapterAgainAtItsVerse()
 {
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(2));
     MainForm->LocateVerse([] { return QStringLiteral("[2:255]"); }, MainForm->GotoBtn);
-    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
+    QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
 
     const std::vector<QStringList> french = dataTexts(languageOf("fr"));
     comfort()->translationItems().at(3)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl("res://velmora.exe/s2_fr"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl(u"res://velmora.exe/s2_fr"_s), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QTRY_COMPARE(topVerseInView(page()), QString("[2:255]"));
-    QVERIFY(evaluateInPage(page(), "document.body.innerText").toString().contains(french[1][254].left(40)));
-    QCOMPARE(ReadingSettingsFile().read().settings.translation, QString("fr"));
-    QCOMPARE(QString::fromLatin1(MainForm->readerChoices()->translation().code), QString("fr"));
+    QTRY_COMPARE(topVerseInView(page()), u"[2:255]"_s);
+    QVERIFY(evaluateInPage(page(), u"document.body.innerText"_s).toString().contains(french[1][254].left(40)));
+    QCOMPARE(ReadingSettingsFile().read().settings.translation, u"fr"_s);
+    QCOMPARE(QString::fromLatin1(MainForm->readerChoices()->translation().code), u"fr"_s);
 
     // Another chapter comes in French too; English brings the stored page.
     MainForm->ListView1->selectRow(MainForm->ListView1->topLevelItem(3));
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl("res://velmora.exe/s3_fr"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl(u"res://velmora.exe/s3_fr"_s), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
     comfort()->translationItems().at(0)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl("res://velmora.exe/s3"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->url(), QUrl(u"res://velmora.exe/s3"_s), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(MainForm->WebBrowser_V11->ReadyState(), int(TWebBrowser::READYSTATE_COMPLETE), 20000);
-    QCOMPARE(ReadingSettingsFile().read().settings.translation, QString("en"));
+    QCOMPARE(ReadingSettingsFile().read().settings.translation, u"en"_s);
 }
 
 void TestTranslations::searchFindsWhatAPlainScanFinds_data()
@@ -389,7 +394,7 @@ void TestTranslations::viewerMarksTheHitsInRed()
     QTextDocument urduDocument;
     loadRichText(urduDocument, translatedVerseDocument(dataTexts(urdu)[0][0], QString::fromUtf8("رحیم"), urdu));
     const QTextCharFormat format = urduDocument.begin().begin().fragment().charFormat();
-    QCOMPARE(format.fontFamilies().toStringList().value(0), QString(PageArabicFamily));
+    QCOMPARE(format.fontFamilies().toStringList().value(0), QString::fromUtf8(PageArabicFamily));
 }
 
 void TestTranslations::arabicSearchUnderATranslation_data()

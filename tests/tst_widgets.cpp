@@ -66,8 +66,8 @@ private slots:
         QVERIFY(probe.seen);
         QCOMPARE(probe.title, QApplication::applicationName());
         QCOMPARE(probe.icon, QMessageBox::Critical);
-        QCOMPARE(probe.text, QString("No such chapter."));
-        QCOMPARE(probe.buttons, QStringList({"OK"}));
+        QCOMPARE(probe.text, QStringLiteral("No such chapter."));
+        QCOMPARE(probe.buttons, QStringList({QStringLiteral("OK")}));
         if (takesArgument)
             QCOMPARE(valueSeen, 5);
         // The control goes on working.
@@ -261,19 +261,19 @@ private slots:
     {
         QWidget window;
         TExplorerButton right(&window), left(&window), hidden(&window), unrelated(&window);
-        right.setText("&Help");
+        right.setText(QStringLiteral("&Help"));
         right.setGeometry(200, 0, 60, 40);
-        left.setText("&Home");
+        left.setText(QStringLiteral("&Home"));
         left.setGeometry(100, 0, 60, 40);
-        hidden.setText("&Hidden");
+        hidden.setText(QStringLiteral("&Hidden"));
         hidden.setGeometry(0, 0, 60, 40);
-        unrelated.setText("&Search");
+        unrelated.setText(QStringLiteral("&Search"));
         window.show();
         hidden.hide();
         QSignalSpy leftClicks(&left, &TExplorerButton::clicked);
         QSignalSpy rightClicks(&right, &TExplorerButton::clicked);
 
-        QKeyEvent altH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier, "h");
+        QKeyEvent altH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier, QStringLiteral("h"));
         QVERIFY(TExplorerButton::pressAccelerator(&window, &altH));
         QCOMPARE(leftClicks.count(), 1);
         QCOMPARE(rightClicks.count(), 0);
@@ -282,9 +282,10 @@ private slots:
         QVERIFY(TExplorerButton::pressAccelerator(&window, &altH));
         QCOMPARE(rightClicks.count(), 1);
 
-        QKeyEvent plainH(QEvent::ShortcutOverride, Qt::Key_H, Qt::NoModifier, "h");
-        QKeyEvent ctrlAltH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier | Qt::ControlModifier, "h");
-        QKeyEvent altX(QEvent::ShortcutOverride, Qt::Key_X, Qt::AltModifier, "x");
+        QKeyEvent plainH(QEvent::ShortcutOverride, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+        QKeyEvent ctrlAltH(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier | Qt::ControlModifier,
+                           QStringLiteral("h"));
+        QKeyEvent altX(QEvent::ShortcutOverride, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"));
         QVERIFY(!TExplorerButton::pressAccelerator(&window, &plainH));
         QVERIFY(!TExplorerButton::pressAccelerator(&window, &ctrlAltH));
         QVERIFY(!TExplorerButton::pressAccelerator(&window, &altX));
@@ -298,21 +299,21 @@ private slots:
     {
         installAccessibleFactory();
         QMainWindow window;
-        QMenu *file = window.menuBar()->addMenu("&File");
-        QMenu *view = window.menuBar()->addMenu("&View");
-        QMenu *help = window.menuBar()->addMenu("&Help");
+        QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
+        QMenu *view = window.menuBar()->addMenu(QStringLiteral("&View"));
+        QMenu *help = window.menuBar()->addMenu(QStringLiteral("&Help"));
         QWidget bar;
         window.setCentralWidget(&bar);
         TExplorerButton home(&bar), forward(&bar), helpButton(&bar), hiddenView(&bar), close(&bar);
-        home.setText("&Home");
+        home.setText(QStringLiteral("&Home"));
         home.setGeometry(0, 0, 60, 40);
-        forward.setText("&Forward");
+        forward.setText(QStringLiteral("&Forward"));
         forward.setGeometry(60, 0, 60, 40);
-        helpButton.setText("&Help");
+        helpButton.setText(QStringLiteral("&Help"));
         helpButton.setGeometry(120, 0, 60, 40);
-        hiddenView.setText("&View");
-        close.setText("X");
-        close.setAccessibleName("Close index");
+        hiddenView.setText(QStringLiteral("&View"));
+        close.setText(QStringLiteral("X"));
+        close.setAccessibleName(QStringLiteral("Close index"));
         window.show();
         hiddenView.hide();
 
@@ -328,31 +329,31 @@ private slots:
             return QAccessible::queryAccessibleInterface(menu->menuAction())->text(QAccessible::Accelerator);
         };
 
-        QCOMPARE(buttonShortcut(&home), QString("Alt+H"));
-        QCOMPARE(buttonShortcut(&forward), QString("Alt+F"));
+        QCOMPARE(buttonShortcut(&home), QStringLiteral("Alt+H"));
+        QCOMPARE(buttonShortcut(&forward), QStringLiteral("Alt+F"));
         QCOMPARE(buttonShortcut(&helpButton), QString());
         QCOMPARE(buttonShortcut(&hiddenView), QString());
         QCOMPARE(buttonShortcut(&close), QString());
         QCOMPARE(titleShortcut(file), QString());
-        QCOMPARE(titleShortcut(view), QString("Alt+V"));
+        QCOMPARE(titleShortcut(view), QStringLiteral("Alt+V"));
         QCOMPARE(titleShortcut(help), QString());
-        QCOMPARE(QAccessible::queryAccessibleInterface(&close)->text(QAccessible::Name), QString("Close index"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(&home)->text(QAccessible::Name), QString("Home"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&close)->text(QAccessible::Name), QStringLiteral("Close index"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&home)->text(QAccessible::Name), QStringLiteral("Home"));
 
         // The menu bar reads its titles through the same interfaces.
         QAccessibleInterface *menuBar = QAccessible::queryAccessibleInterface(window.menuBar());
-        QCOMPARE(menuBar->child(0)->text(QAccessible::Name), QString("File"));
+        QCOMPARE(menuBar->child(0)->text(QAccessible::Name), QStringLiteral("File"));
         QCOMPARE(menuBar->child(0)->text(QAccessible::Accelerator), QString());
         QCOMPARE(menuBar->indexOfChild(menuBar->child(2)), 2);
 
         home.setEnabled(false);
-        QCOMPARE(buttonShortcut(&helpButton), QString("Alt+H"));
+        QCOMPARE(buttonShortcut(&helpButton), QStringLiteral("Alt+H"));
         QCOMPARE(titleShortcut(help), QString());
 
         bar.hide();
         QCOMPARE(buttonShortcut(&helpButton), QString());
-        QCOMPARE(titleShortcut(file), QString("Alt+F"));
-        QCOMPARE(titleShortcut(help), QString("Alt+H"));
+        QCOMPARE(titleShortcut(file), QStringLiteral("Alt+F"));
+        QCOMPARE(titleShortcut(help), QStringLiteral("Alt+H"));
     }
 
     // Destroying a list box with rows empties its model after the list box's

@@ -28,6 +28,6 @@ void reportCurrentException()
     } catch (const std::exception &failure) {
         showErrorReport(Cp1252::toUnicode(failure.what()));
     } catch (...) {
-        showErrorReport(QStringLiteral("An unknown failure occurred"));
+        showErrorReport(QCoreApplication::translate("ErrorReport", "An unknown failure occurred"));
     }
 }

@@ -92,10 +92,18 @@ QAccessible::Role MenuTitleAccessible::role() const
 QAccessible::State MenuTitleAccessible::state() const
 {
     QAccessible::State state;
-    state.invisible = !m_bar->isVisible() || !m_action->isVisible();
-    state.focused = m_bar->activeAction() == m_action;
-    state.hotTracked = m_bar->style()->styleHint(QStyle::SH_Menu_MouseTracking);
-    state.disabled = !m_action->isEnabled();
+    // A screen reader may still hold the interface of a title whose bar or
+    // item is gone.
+    const QMenuBar *const bar = m_bar;
+    const QAction *const action = m_action;
+    if (!bar || !action) {
+        state.invalid = true;
+        return state;
+    }
+    state.invisible = !bar->isVisible() || !action->isVisible();
+    state.focused = bar->activeAction() == action;
+    state.hotTracked = bar->style()->styleHint(QStyle::SH_Menu_MouseTracking);
+    state.disabled = !action->isEnabled();
     return state;
 }
 

@@ -23,12 +23,12 @@ std::vector<CatalogueRow> readChapterCatalogue(const QString &uiFile)
         if (xml.isStartElement()) {
             ++depth;
             const auto name = xml.name();
-            if (name == u"widget" && xml.attributes().value("name") == u"ListView1")
+            if (name == u"widget" && xml.attributes().value(QLatin1StringView("name")) == u"ListView1")
                 listDepth = depth;
             else if (listDepth > 0 && depth == listDepth + 1 && name == u"item")
                 texts.clear();
             else if (listDepth > 0 && depth == listDepth + 2 && name == u"property")
-                inText = xml.attributes().value("name") == u"text";
+                inText = xml.attributes().value(QLatin1StringView("name")) == u"text";
             else if (inText && name == u"string") {
                 // Read whole, end tag included: the blanks at a name's ends are kept.
                 texts.append(xml.readElementText());

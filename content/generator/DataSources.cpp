@@ -72,7 +72,7 @@ std::vector<DataSource> sourcesOf(const std::vector<DataSource> &sources, const 
 
 std::vector<DataSource> loadDataSources(const QString &packageDir)
 {
-    QFile file(packageDir + "/README.md");
+    QFile file(packageDir + QStringLiteral("/README.md"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error("cannot read " + file.fileName().toStdString());
     return sourcesOf(parseDataSources(QString::fromUtf8(file.readAll())), carriedTexts());

@@ -92,7 +92,7 @@ std::string document(const std::vector<Section> &sections)
 
 std::string revelationClass(const ScriptureChapter &chapter)
 {
-    return chapter.revelationType == "meccan" ? "Meccan" : "Medinan";
+    return chapter.revelationType == u"meccan" ? "Meccan" : "Medinan";
 }
 
 std::string withThousands(std::size_t number)
@@ -121,7 +121,7 @@ std::string chapterIntroduction(const ScriptureChapter &chapter)
     Section periodSection{"Period of Revelation", {}};
     periodSection.addParagraph(
         name + " is a " + revelationClass(chapter) + " surah"
-        + (chapter.revelationType == "meccan"
+        + (chapter.revelationType == u"meccan"
                ? ": it is counted among the surahs revealed at Makkah, before the emigration to Madinah."
                : ": it is counted among the surahs revealed at Madinah, after the emigration from Makkah."));
 
@@ -145,7 +145,7 @@ std::string bookIntroduction(const Scripture &scripture, const std::vector<DataS
     std::size_t meccan = 0;
     for (const ScriptureChapter &chapter : scripture.chapters) {
         verses += chapter.verses.size();
-        meccan += chapter.revelationType == "meccan";
+        meccan += chapter.revelationType == u"meccan";
     }
     const std::size_t chapters = scripture.chapters.size();
     const std::string package = plainText(scripture.package.name, "the package name") + " "

@@ -45,38 +45,38 @@ Scripture loadScripture(const QString &packageDir)
 {
     Scripture scripture;
 
-    const QJsonObject manifest = readJson(packageDir + "/package.json").object();
-    scripture.package = {manifest["name"].toString(), manifest["version"].toString(),
-                         manifest["author"].toObject()["name"].toString(),
-                         licenceName(readText(packageDir + "/LICENSE.txt"))};
+    const QJsonObject manifest = readJson(packageDir + QStringLiteral("/package.json")).object();
+    scripture.package = {manifest[u"name"].toString(), manifest[u"version"].toString(),
+                         manifest[u"author"].toObject()[u"name"].toString(),
+                         licenceName(readText(packageDir + QStringLiteral("/LICENSE.txt")))};
     require(!scripture.package.author.isEmpty(), "the package's author");
     // The credits the introduction gives rest on the package's own words.
-    const QString readme = readText(packageDir + "/README.md");
+    const QString readme = readText(packageDir + QStringLiteral("/README.md"));
     require(readme.contains(QLatin1StringView("English transliteration is sourced from [Tanzil.net]")),
             "the package's documentation naming the transliteration's source");
 
-    const QJsonArray chapters = readJson(packageDir + "/dist/quran_en.json").array();
+    const QJsonArray chapters = readJson(packageDir + QStringLiteral("/dist/quran_en.json")).array();
     require(chapters.size() == 114, "114 chapters");
     for (const QJsonValue &chapterValue : chapters) {
         const QJsonObject object = chapterValue.toObject();
         ScriptureChapter chapter;
-        chapter.number = object["id"].toInt();
-        chapter.transliteration = object["transliteration"].toString();
-        chapter.meaning = object["translation"].toString();
-        chapter.revelationType = object["type"].toString();
+        chapter.number = object[u"id"].toInt();
+        chapter.transliteration = object[u"transliteration"].toString();
+        chapter.meaning = object[u"translation"].toString();
+        chapter.revelationType = object[u"type"].toString();
         require(chapter.number == int(scripture.chapters.size()) + 1, "chapters in order");
-        require(chapter.revelationType == "meccan" || chapter.revelationType == "medinan",
+        require(chapter.revelationType == u"meccan" || chapter.revelationType == u"medinan",
                 "chapter type of chapter " + std::to_string(chapter.number));
-        for (const QJsonValue &verseValue : object["verses"].toArray()) {
+        for (const QJsonValue &verseValue : object[u"verses"].toArray()) {
             const QJsonObject verse = verseValue.toObject();
-            const int number = verse["id"].toInt();
+            const int number = verse[u"id"].toInt();
             const std::string where = std::to_string(chapter.number) + ":" + std::to_string(number);
             chapter.verses.push_back(
-                {number, printedArabic(verse["text"].toString(), where), verse["translation"].toString()});
+                {number, printedArabic(verse[u"text"].toString(), where), verse[u"translation"].toString()});
             require(chapter.verses.back().number == int(chapter.verses.size()),
                     "verses in order in chapter " + std::to_string(chapter.number));
         }
-        require(int(chapter.verses.size()) == object["total_verses"].toInt(),
+        require(int(chapter.verses.size()) == object[u"total_verses"].toInt(),
                 "verse count of chapter " + std::to_string(chapter.number));
         scripture.chapters.push_back(std::move(chapter));
     }
@@ -87,20 +87,20 @@ TranslationTexts loadTranslation(const QString &packageDir, const Scripture &scr
                                  const char *verseKey)
 {
     const std::string file = dataFile;
-    const QJsonArray chapters = readJson(packageDir + "/dist/" + QLatin1StringView(dataFile)).array();
+    const QJsonArray chapters = readJson(packageDir + QStringLiteral("/dist/") + QLatin1StringView(dataFile)).array();
     require(chapters.size() == qsizetype(scripture.chapters.size()), file + ": 114 chapters");
     TranslationTexts texts;
     for (const ScriptureChapter &expected : scripture.chapters) {
         const QJsonObject chapter = chapters.at(expected.number - 1).toObject();
         const std::string where = file + ", chapter " + std::to_string(expected.number);
-        require(chapter["id"].toInt() == expected.number, where + " in order");
-        const QJsonArray verses = chapter["verses"].toArray();
+        require(chapter[u"id"].toInt() == expected.number, where + " in order");
+        const QJsonArray verses = chapter[u"verses"].toArray();
         require(verses.size() == qsizetype(expected.verses.size()), where + ": its verse count");
         std::vector<QString> chapterTexts;
         for (const QJsonValue &value : verses) {
             const QJsonObject verse = value.toObject();
             const int number = int(chapterTexts.size()) + 1;
-            require(verse["id"].toInt() == number, where + ": verses in order");
+            require(verse[u"id"].toInt() == number, where + ": verses in order");
             // A tab between words (the Swedish 40:29 holds one) is a blank
             // like any other, in the pages and in the verse index.
             const QString text =
@@ -127,7 +127,8 @@ QString licenceName(const QString &licenceText)
     if (title.isEmpty())
         throw std::runtime_error("the licence file has no title");
     const QString creativeCommons = QStringLiteral("Creative Commons ") + title;
-    if (!title.startsWith(QLatin1String("Creative Commons ")) && text.contains(creativeCommons + " Public License"))
+    if (!title.startsWith(QLatin1String("Creative Commons "))
+        && text.contains(creativeCommons + QStringLiteral(" Public License")))
         return creativeCommons;
     return title;
 }

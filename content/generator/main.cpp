@@ -46,24 +46,24 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
                                  + " rows, not one per chapter and the home row");
 
     QDir output(outputDir);
-    if (!output.mkpath("."))
+    if (!output.mkpath(QStringLiteral(".")))
         throw std::runtime_error("cannot create " + outputDir.toStdString());
 
-    writeResource(output, "S0", homePage(scripture));
-    writeResource(output, "I0", bookIntroduction(scripture, sources));
+    writeResource(output, QStringLiteral("S0"), homePage(scripture));
+    writeResource(output, QStringLiteral("I0"), bookIntroduction(scripture, sources));
     for (const ScriptureChapter &chapter : scripture.chapters) {
         const CatalogueRow &row = rows[std::size_t(chapter.number)];
         if (row.caption != QString::number(chapter.number))
             throw std::runtime_error("row " + std::to_string(chapter.number) + " of the chapter index has the caption "
                                      + row.caption.toStdString());
-        writeResource(output, "S" + row.caption, chapterPage(scripture, chapter, row));
-        writeResource(output, "I" + row.caption, chapterIntroduction(chapter));
+        writeResource(output, u'S' + row.caption, chapterPage(scripture, chapter, row));
+        writeResource(output, u'I' + row.caption, chapterIntroduction(chapter));
     }
-    writeResource(output, "SEARCH", verseIndex(scripture));
+    writeResource(output, QStringLiteral("SEARCH"), verseIndex(scripture));
     // Every other translation: its chapter pages and its verse index, and
     // the Arabic they share.
-    writeResource(output, "ARABIC", arabicVerses(scripture));
-    writeResource(output, "SEARCH_AR", arabicSearchIndex(scripture));
+    writeResource(output, QStringLiteral("ARABIC"), arabicVerses(scripture));
+    writeResource(output, QStringLiteral("SEARCH_AR"), arabicSearchIndex(scripture));
     for (const TranslationLanguage &language : TranslationLanguages) {
         const std::string suffix = translationSuffix(language).toStdString();
         if (suffix.empty())
@@ -76,7 +76,7 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
         }
         writeResource(output, QString::fromStdString("SEARCH" + suffix), translatedVerseIndex(scripture, texts));
     }
-    writeResource(output, "STYLE_CSS", styleSheet());
+    writeResource(output, QStringLiteral("STYLE_CSS"), styleSheet());
 }
 
 } // namespace

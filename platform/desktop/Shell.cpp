@@ -49,19 +49,21 @@ int ShellExecute(QWidget *, std::string_view file, std::string_view, std::string
 QString openerFailure(int exitCode, bool crashed)
 {
     if (crashed)
-        return QStringLiteral("the desktop's opener (xdg-open) stopped unexpectedly");
+        return QCoreApplication::translate("Shell", "the desktop's opener (xdg-open) stopped unexpectedly");
     // The statuses xdg-open documents.
     switch (exitCode) {
     case 1:
-        return QStringLiteral("the desktop's opener (xdg-open) did not understand its command line");
+        return QCoreApplication::translate("Shell",
+                                           "the desktop's opener (xdg-open) did not understand its command line");
     case 2:
         return failureOf(FileNotFound);
     case 3:
-        return QStringLiteral("the desktop has no program to open this kind of file");
+        return QCoreApplication::translate("Shell", "the desktop has no program to open this kind of file");
     case 4:
-        return QStringLiteral("the desktop's program for this kind of file did not open it");
+        return QCoreApplication::translate("Shell", "the desktop's program for this kind of file did not open it");
     default:
-        return QStringLiteral("the desktop's opener (xdg-open) ended with status %1").arg(exitCode);
+        return QCoreApplication::translate("Shell", "the desktop's opener (xdg-open) ended with status %1")
+            .arg(exitCode);
     }
 }
 
@@ -69,13 +71,13 @@ QString failureOf(int result)
 {
     switch (result) {
     case FileNotFound:
-        return QStringLiteral("the file was not found");
+        return QCoreApplication::translate("Shell", "the file was not found");
     case AccessDenied:
-        return QStringLiteral("the file cannot be read");
+        return QCoreApplication::translate("Shell", "the file cannot be read");
     case NoAssociation:
-        return QStringLiteral("the desktop's opener (xdg-open) could not be started");
+        return QCoreApplication::translate("Shell", "the desktop's opener (xdg-open) could not be started");
     default:
-        return QStringLiteral("the desktop answered %1").arg(result);
+        return QCoreApplication::translate("Shell", "the desktop answered %1").arg(result);
     }
 }
 
