@@ -4,11 +4,13 @@
 
 #include "Application.h"
 #include "MainWindowProbe.h"
+#include "ModalAnswer.h"
 #include "PageEngine.h"
 #include "ReadingAppearance.h"
 #include "ReaderChoices.h"
 #include "ReadingSettings.h"
 #include "SearchDialog.h"
+#include "ViewVerseDialog.h"
 #include "Startup.h"
 #include "TestMain.h"
 
@@ -158,6 +160,7 @@ private slots:
     void nightViewReadsWell();
     void nightViewDarkensTheWindows();
     void introductionFollowsTextSize();
+    void verseViewerFollowsTheChoices();
     void changesAreKeptAtOnce();
     void arabicFaceIsTheReadersChoice();
     void copyKeepsMarkerArabicAndTranslation();
@@ -481,6 +484,52 @@ void TestReadingComfort::introductionFollowsTextSize()
     QCOMPARE(firstSize(), 2 * actual);
     comfort()->setTextSize(75);
     QCOMPARE(firstSize(), 0.75 * actual);
+}
+
+// The verse viewer is handed the appearance by the window, as the choices
+// change: its text grows with the text size and reads on the night ground.
+void TestReadingComfort::verseViewerFollowsTheChoices()
+{
+    // The size of the verse's text and the colour of its hit as the viewer
+    // shows the first hit for "mercy".
+    struct Shown {
+        double points = 0;
+        QColor hit;
+    };
+    const auto shownVerse = [] {
+        SearchDlg->SearchEdit->setEditText(QStringLiteral("mercy"));
+        SearchDlg->FindBtnClick(SearchDlg->FindBtn);
+        SearchDlg->ResultListBox->setCurrentRow(0);
+        Shown shown;
+        answerModal(
+            ViewVerseDlg, [] { SearchDlg->ViewVerseBtnClick(SearchDlg->ViewVerseBtn); },
+            [&shown] {
+                const QTextDocument &document = *ViewVerseDlg->VerseEdit->document();
+                for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                    for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+                        const QTextCharFormat format = piece.fragment().charFormat();
+                        if (shown.points == 0 && !piece.fragment().text().trimmed().isEmpty())
+                            shown.points = format.fontPointSize();
+                        if (!shown.hit.isValid() && format.hasProperty(QTextFormat::ForegroundBrush))
+                            shown.hit = format.foreground().color();
+                    }
+                }
+                ViewVerseDlg->reject();
+            });
+        return shown;
+    };
+    const Shown day = shownVerse();
+    QVERIFY(day.points > 0);
+    QCOMPARE(day.hit, QColor(Qt::red));
+
+    comfort()->setTextSize(200);
+    comfort()->setNightView(true);
+    const Shown night = shownVerse();
+    QCOMPARE(night.points, 2 * day.points);
+    // Still red, light enough for the night ground.
+    QCOMPARE(night.hit.hslHue(), 0);
+    QVERIFY2(contrastOf(night.hit, nightPalette().color(QPalette::Base)) >= 4.5, qPrintable(night.hit.name()));
+    QVERIFY(contrastOf(day.hit, nightPalette().color(QPalette::Base)) < 4.5);
 }
 
 void TestReadingComfort::changesAreKeptAtOnce()
