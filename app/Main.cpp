@@ -83,6 +83,14 @@ TMainForm::TMainForm(QWidget *parent)
     FormCreate(this);
 }
 
+TMainForm::~TMainForm()
+{
+    // Choices the window owns go only after this destructor, with the
+    // window's other children; by then there is no window to tell.
+    if (m_choices)
+        disconnect(m_choices, nullptr, this, nullptr);
+}
+
 void TMainForm::connectControls()
 {
     // Every handler is called through reportingFailures: a failure it lets

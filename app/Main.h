@@ -31,6 +31,7 @@ public:
     static constexpr const char16_t *PageAddressPrefix = u"res://Velmora.exe/s";
 
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     // One-shot start-up timer: enabled when the window is first shown, it
     // selects the home row a second later.
