@@ -216,7 +216,7 @@ void TMainForm::ListView1Change(QObject *)
         return;
     try {
         // A chapter's page in the translation chosen; the home page is one.
-        const TranslationLanguage &translation = m_choices ? m_choices->translation() : englishTranslation();
+        const TranslationLanguage translation = m_choices ? m_choices->translation() : englishTranslation();
         const QString suffix = caption == u"0" ? QString() : translationSuffix(translation).toLower();
         WebBrowser_V11->Navigate(QString::fromUtf16(PageAddressPrefix) + caption + suffix);
     } catch (const std::exception &) {

@@ -27,7 +27,6 @@ ReaderChoices::ReaderChoices(ReadingSettingsFile file, QObject *parent)
     m_settings = read.settings;
     if (!read.problems.isEmpty())
         reportLine(settingsProblemLine(m_file.fileName(), read.problems));
-    m_translation = translationOfCode(m_settings.translation).value_or(englishTranslation());
 
     m_larger = new QAction(tr("&Larger Text"), this);
     m_larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -58,7 +57,7 @@ ReaderChoices::ReaderChoices(ReadingSettingsFile file, QObject *parent)
     for (const TranslationLanguage &language : TranslationLanguages) {
         auto *item = new QAction(translationMenuName(language), translationChoice);
         item->setCheckable(true);
-        item->setChecked(QLatin1StringView(language.code) == QLatin1StringView(m_translation.code));
+        item->setChecked(QLatin1StringView(language.code) == QLatin1StringView(translation().code));
         const QString code = QString::fromLatin1(language.code);
         connect(item, &QAction::triggered, this, [this, code] { setTranslation(code); });
         m_translationItems.append(item);
@@ -85,6 +84,11 @@ void ReaderChoices::askDesktop()
         if (prefersDark)
             followDesktop(*prefersDark);
     });
+}
+
+TranslationLanguage ReaderChoices::translation() const
+{
+    return translationOfCode(m_settings.translation).value_or(englishTranslation());
 }
 
 bool ReaderChoices::isNight() const
@@ -133,12 +137,11 @@ void ReaderChoices::setTranslation(const QString &code)
     if (!language || code == m_settings.translation)
         return;
     m_settings.translation = code;
-    m_translation = *language;
     // The items stand in the order of TranslationLanguages.
     for (qsizetype i = 0; i < m_translationItems.size(); ++i)
         m_translationItems.at(i)->setChecked(code == QLatin1StringView(TranslationLanguages[i].code));
     save(ReadingSetting::Translation);
-    emit translationChanged(m_translation);
+    emit translationChanged(*language);
 }
 
 void ReaderChoices::setArabicFace(const QString &family)

@@ -34,8 +34,9 @@ public:
     bool isNight() const;
     // What the windows show the text in now.
     ReadingAppearance appearance() const { return {m_settings.textSize, isNight()}; }
-    // The translation the pages and the search show now.
-    const TranslationLanguage &translation() const { return m_translation; }
+    // The translation the pages and the search show now: the one the
+    // settings name, English for a code that names none.
+    TranslationLanguage translation() const;
 
     // Adds the items to the window's menus: the text sizes, the night view
     // and the Arabic faces after the View menu's own items, the translations
@@ -86,7 +87,6 @@ private:
 
     ReadingSettingsFile m_file;
     ReadingSettings m_settings;
-    TranslationLanguage m_translation = englishTranslation();
     // What the desktop asked for while the reader has not chosen.
     bool m_desktopNight = false;
     bool m_saveFailureReported = false;
