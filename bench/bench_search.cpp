@@ -1,8 +1,9 @@
 // The search: the matcher alone over every line of the verse index, and Find
 // Now in the shown dialog, events processed after every line, until the hits
 // are listed. Both search the English for "the", a word most verses hold, and
-// the Arabic for الله, the word of 1,746 verses; the Arabic index is read at
-// the first search for Arabic, which readArabicIndex measures.
+// the Arabic for الله, the word of 1,746 verses; the Arabic is read for the
+// search at the first search for Arabic, which readArabicIndex measures. Find
+// Now also searches for words the print spells otherwise than readers type.
 
 #include "Application.h"
 #include "ArabicSearch.h"
@@ -91,6 +92,24 @@ static void findNowWholeBookArabic(benchmark::State &state)
     findNow(state, CommonArabicWord);
 }
 BENCHMARK(findNowWholeBookArabic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Find Now, whole book, for a word of each kind the print spells otherwise
+// than readers type it.
+static void findNowSpelledOtherwise(benchmark::State &state, const char *typed)
+{
+    findNow(state, QString::fromUtf8(typed));
+}
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, hamzaOverTatweel, "شيئا")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, smallHighYeh, "إبراهيم")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, alefMaksuraDaggerAlef, "التوراة")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, alefOverWaw, "الربا")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, twoDaggerAlefs, "السماوات")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, urduKeyboard, "یوم الدین")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(findNowSpelledOtherwise, pastedWithMarks, "ٱلرَّحۡمَٰنِ ٱلرَّحِيمِ")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 int main(int argc, char *argv[])
 {

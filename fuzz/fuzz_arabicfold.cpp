@@ -1,21 +1,24 @@
-// The Arabic folding and the search over it, on arbitrary text: the folding
-// is idempotent and says where each folded character comes from; the keys a
-// typed text gives are folded already; a verse the index holds a key in is
-// one whose folded text a plain scan finds the key in, and one the viewer
-// marks characters in. Any difference is a failure.
+// The reading of Arabic and the matcher over it, on arbitrary text: each
+// unit comes from a place of the text, in order; the letters a typed text
+// searches for read the same read again; the keys are those letters
+// trimmed; the matcher finds a key where a regular expression over the
+// verse's units, written another way, finds it; and the viewer marks
+// characters in just the verses the matcher finds. Any difference is a
+// failure.
 //
 // Input (UTF-8): the typed text, a line end, then the verse's Arabic.
 
 #include "ArabicFolding.h"
+#include "ArabicMatching.h"
 #include "ArabicSearch.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -27,27 +30,50 @@ namespace {
     std::abort();
 }
 
-void checkFolding(const QString &text, DaggerAlef daggerAlef, const QString &typed, const QString &verse)
+void checkReading(const QString &text, const QString &typed, const QString &verse)
 {
     std::vector<qsizetype> sources;
-    const QString folded = foldedArabic(text, daggerAlef, sources);
-    if (folded != foldedArabic(text, daggerAlef))
-        fail("the two foldings differ", typed, verse);
-    if (foldedArabic(folded, daggerAlef) != folded)
-        fail("folding twice changes the text", typed, verse);
-    if (sources.size() != std::size_t(folded.size()))
-        fail("a folded character without its source", typed, verse);
+    const std::vector<ArabicUnit> units = arabicUnits(text, &sources);
+    if (sources.size() != units.size())
+        fail("a unit without its source", typed, verse);
     for (std::size_t k = 0; k < sources.size(); ++k) {
-        if (sources[k] < 0 || sources[k] >= text.size() || (k > 0 && sources[k] <= sources[k - 1]))
+        if (sources[k] < 0 || sources[k] >= text.size() || (k > 0 && sources[k] < sources[k - 1]))
             fail("sources out of order or out of range", typed, verse);
-        // A character folds to what it folds to alone, but for the dagger
-        // alef, which its neighbour may make a hamza.
-        const QChar source = text[sources[k]];
-        if (source.unicode() != 0x0670 && foldedArabic(QStringView(&source, 1), daggerAlef) != folded.at(qsizetype(k)))
-            fail("a folded character is not its source folded", typed, verse);
     }
-    if (holdsArabicLetters(text) && !holdsArabicLetters(folded))
-        fail("folding loses the letters", typed, verse);
+    const QString folded = foldedArabic(text);
+    if (foldedArabic(folded) != folded)
+        fail("reading the letters again changes them", typed, verse);
+    if (holdsArabicLetters(text) && !holdsArabicLetters(withoutArabicMarks(text)))
+        fail("the field's filter loses the letters", typed, verse);
+}
+
+// The units as text, three characters a unit: the letter, the alternative
+// or U+0001, and the kind as a digit.
+QString unitText(const std::vector<ArabicUnit> &units)
+{
+    QString text;
+    for (const ArabicUnit &unit : units) {
+        text += QChar(unit.letter);
+        text += QChar(unit.alternative != 0 ? unit.alternative : char16_t(1));
+        text += QChar(u'0' + char16_t(unit.kind));
+    }
+    return text;
+}
+
+// Whether the units hold key, by a regular expression: each letter of key
+// taken by a unit whose letter or alternative it is, any Optional or Hamza
+// unit passed over between two of them.
+bool regexHolds(const std::vector<ArabicUnit> &units, const QString &key)
+{
+    QString pattern = QStringLiteral("^(?:...)*?");
+    for (qsizetype k = 0; k < key.size(); ++k) {
+        const QString letter = QRegularExpression::escape(key.mid(k, 1));
+        if (k > 0)
+            pattern += QStringLiteral("(?:..[12])*?");
+        pattern += QStringLiteral("(?:%1.[012]|.%1[012])").arg(letter);
+    }
+    const QRegularExpression expression(pattern, QRegularExpression::DotMatchesEverythingOption);
+    return expression.match(unitText(units)).hasMatch();
 }
 
 } // namespace
@@ -58,38 +84,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype lineEnd = input.indexOf(u'\n');
     const QString typed = lineEnd < 0 ? input : input.left(lineEnd);
     const QString verse = lineEnd < 0 ? QString() : input.mid(lineEnd + 1);
+    if (typed.size() > 64)
+        return 0;
 
-    for (const DaggerAlef daggerAlef : {DaggerAlef::Dropped, DaggerAlef::ReadAsAlef}) {
-        checkFolding(typed, daggerAlef, typed, verse);
-        checkFolding(verse, daggerAlef, typed, verse);
-    }
+    checkReading(typed, typed, verse);
+    checkReading(verse, typed, verse);
 
-    const std::vector<std::string> keys = arabicSearchKeys(typed);
-    for (const std::string &key : keys) {
-        const QString text = QString::fromStdString(key);
-        if (text.isEmpty() || text != text.trimmed() || foldedArabic(text) != text)
-            fail("a key is not folded and trimmed", typed, verse);
+    const std::vector<QString> keys = arabicSearchKeys(typed);
+    for (const QString &key : keys) {
+        if (key.isEmpty() || key != key.simplified())
+            fail("a key is not trimmed", typed, verse);
         if (std::count(keys.begin(), keys.end(), key) != 1)
             fail("a key twice", typed, verse);
     }
     if (keys.empty() != foldedArabic(typed).trimmed().isEmpty())
         fail("no key for a text that folds to letters", typed, verse);
 
-    // The verse as the index holds it, searched through the index and by a
-    // plain scan of its folded copies.
-    const ArabicIndexEntry entry{1, 1, foldedArabic(verse).toStdString(),
-                                 foldedArabic(verse, DaggerAlef::ReadAsAlef).toStdString()};
+    const ArabicIndexEntry entry{1, 1, arabicUnits(verse)};
     const bool held = arabicEntryHolds(entry, keys);
-    bool scanned = false;
-    for (const std::string &key : keys) {
-        const QString text = QString::fromStdString(key);
-        scanned =
-            scanned || foldedArabic(verse).contains(text) || foldedArabic(verse, DaggerAlef::ReadAsAlef).contains(text);
-    }
+    const bool scanned =
+        std::any_of(keys.begin(), keys.end(), [&](const QString &key) { return regexHolds(entry.units, key); });
     if (held != scanned)
-        fail("the index and a plain scan differ", typed, verse);
+        fail("the matcher and the regular expression differ", typed, verse);
     if (arabicHits({entry}, typed).empty() == held)
         fail("the hits differ from the index", typed, verse);
+    // A whole-word match is a match.
+    if (arabicEntryHolds(entry, keys, WordMatch::WholeWords) && !held)
+        fail("a whole word found where nothing is", typed, verse);
 
     const std::vector<bool> matched = arabicMatchedCharacters(verse, typed);
     if (matched.size() != std::size_t(verse.size()))

@@ -1,6 +1,6 @@
 // The Arabic search index's reader on arbitrary text, against a plain
 // reference split written another way, and the search over what it read
-// against a plain scan. Any difference is a failure.
+// against a scan of every entry. Any difference is a failure.
 //
 // Input: first byte = the chapter searched (as a signed byte: 0 and below
 // the whole book), the typed text (UTF-8), a line end, then the index.
@@ -50,20 +50,23 @@ std::vector<ArabicIndexEntry> referenceIndex(std::string_view text)
     for (const std::string &line : ResourceStore::splitLines(text)) {
         std::vector<std::string> fields(1);
         for (char c : line) {
-            if (c == '|' && fields.size() < 4)
+            if (c == '|' && fields.size() < 3)
                 fields.emplace_back();
             else
                 fields.back().push_back(c);
         }
-        if (fields.size() == 4)
-            index.push_back({referenceNumber(fields[0]), referenceNumber(fields[1]), fields[2], fields[3]});
+        if (fields.size() == 3)
+            index.push_back({referenceNumber(fields[0]), referenceNumber(fields[1]),
+                             arabicUnits(QString::fromStdString(fields[2]))});
     }
     return index;
 }
 
-bool holds(const std::string &text, const std::string &key)
+bool sameUnits(const std::vector<ArabicUnit> &a, const std::vector<ArabicUnit> &b)
 {
-    return std::search(text.begin(), text.end(), std::boyer_moore_searcher(key.begin(), key.end())) != text.end();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ArabicUnit &x, const ArabicUnit &y) {
+        return x.letter == y.letter && x.alternative == y.alternative && x.kind == y.kind;
+    });
 }
 
 [[noreturn]] void fail(const char *what, std::string_view input)
@@ -90,19 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("the number of entries differs", input);
     for (std::size_t k = 0; k < index.size(); ++k) {
         if (index[k].chapter != expected[k].chapter || index[k].verse != expected[k].verse
-            || index[k].folded != expected[k].folded || index[k].foldedWithAlef != expected[k].foldedWithAlef)
+            || !sameUnits(index[k].units, expected[k].units))
             fail("an entry differs", input);
     }
 
-    const std::vector<std::string> keys = arabicSearchKeys(typed);
+    const std::vector<QString> keys = arabicSearchKeys(typed);
     std::vector<const ArabicIndexEntry *> scanned;
     if (!keys.empty()) {
         for (const ArabicIndexEntry &entry : index) {
             if (chapter > 0 && entry.chapter != chapter)
                 continue;
-            if (std::any_of(keys.begin(), keys.end(), [&](const std::string &key) {
-                    return holds(entry.folded, key) || holds(entry.foldedWithAlef, key);
-                }))
+            if (arabicEntryHolds(entry, keys))
                 scanned.push_back(&entry);
         }
     }

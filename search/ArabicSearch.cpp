@@ -1,10 +1,9 @@
 #include "ArabicSearch.h"
 
-#include "ArabicFolding.h"
+#include "ArabicMatching.h"
 #include "ResourceStore.h"
 
 #include <QRegularExpression>
-#include <QString>
 
 #include <algorithm>
 #include <charconv>
@@ -18,41 +17,17 @@ int numberOf(std::string_view text)
     return value;
 }
 
-// Whether the character is one the folding leaves out, whatever it makes of
-// the dagger alef: a mark belongs to the letter before it.
+// Whether the character is one that belongs to the letter before it.
 bool isMarkOrTatweel(QChar character)
 {
-    return character.unicode() == 0x0670 || isFoldedAwayMark(character.unicode());
-}
-
-// Marks in matched every character of verseArabic that a match of the
-// folded key covers, in either folded copy of the verse.
-void markMatches(std::vector<bool> &matched, QStringView verseArabic, const QString &key)
-{
-    for (const DaggerAlef daggerAlef : {DaggerAlef::Dropped, DaggerAlef::ReadAsAlef}) {
-        // The verse folded, each folded character with the place of the one
-        // it came from.
-        std::vector<qsizetype> source;
-        const QString folded = foldedArabic(verseArabic, daggerAlef, source);
-        for (qsizetype at = folded.indexOf(key); at >= 0; at = folded.indexOf(key, at + key.size())) {
-            // A match that starts at a dagger alef read as alef starts with
-            // the letter the mark sits on.
-            qsizetype first = source[std::size_t(at)];
-            while (first > 0 && isMarkOrTatweel(verseArabic[first]))
-                --first;
-            qsizetype end = source[std::size_t(at + key.size() - 1)] + 1;
-            while (end < verseArabic.size() && isMarkOrTatweel(verseArabic[end]))
-                ++end;
-            std::fill(matched.begin() + first, matched.begin() + end, true);
-        }
-    }
+    return character.unicode() == DaggerAlefMark || isFoldedAwayMark(character.unicode());
 }
 
 } // namespace
 
 std::vector<ArabicIndexEntry> readArabicSearchIndex()
 {
-    const QByteArray text = ResourceStore::load(ResourceStore::RT_HTML, "search_ar");
+    const QByteArray text = ResourceStore::load(ResourceStore::RT_HTML, "arabic");
     return arabicSearchIndexOf(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
@@ -62,12 +37,12 @@ std::vector<ArabicIndexEntry> arabicSearchIndexOf(std::string_view text)
     for (const std::string &line : ResourceStore::splitLines(text)) {
         const std::size_t first = line.find('|');
         const std::size_t second = line.find('|', first + 1);
-        const std::size_t third = line.find('|', second + 1);
-        if (first == std::string::npos || second == std::string::npos || third == std::string::npos)
+        if (first == std::string::npos || second == std::string::npos)
             continue;
         const std::string_view view(line);
+        const std::string_view arabic = view.substr(second + 1);
         index.push_back({numberOf(view.substr(0, first)), numberOf(view.substr(first + 1, second - first - 1)),
-                         line.substr(second + 1, third - second - 1), line.substr(third + 1)});
+                         arabicUnits(QString::fromUtf8(arabic.data(), qsizetype(arabic.size())))});
     }
     return index;
 }
@@ -76,57 +51,64 @@ QString uthmaniSpelling(QStringView typed)
 {
     // Marks, the dagger alef among them, may be typed after any letter.
     static const QString Marks = arabicMarkClass(u"\u0670") + u'*';
-    static const QRegularExpression AlefMadda(QStringLiteral("\\x{0622}"));
-    static const QRegularExpression AlefTaMarbutaAtWordEnd(
-        QStringLiteral("\\x{0627}(%1)\\x{0629}(?=%1(\\s|$))").arg(Marks));
     static const QRegularExpression Vocative(QStringLiteral("(^|\\s)(\\x{064A}%1\\x{0627}%1)\\s+").arg(Marks));
     QString spelled = typed.toString();
-    spelled.replace(AlefMadda, QStringLiteral("\u0621\u0627"));
-    spelled.replace(AlefTaMarbutaAtWordEnd, QStringLiteral("\u0648\\1\u0629"));
     spelled.replace(Vocative, QStringLiteral("\\1\\2"));
     return spelled;
 }
 
-std::vector<std::string> arabicSearchKeys(QStringView typed)
+std::vector<QString> arabicSearchKeys(QStringView typed)
 {
-    std::vector<std::string> keys;
+    std::vector<QString> keys;
     for (const QString &spelling : {typed.toString(), uthmaniSpelling(typed)}) {
-        const std::string key = foldedArabic(spelling).trimmed().toUtf8().toStdString();
-        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+        const QString key = foldedArabic(spelling).simplified();
+        if (!key.isEmpty() && std::find(keys.begin(), keys.end(), key) == keys.end())
             keys.push_back(key);
     }
     return keys;
 }
 
-bool arabicEntryHolds(const ArabicIndexEntry &entry, const std::vector<std::string> &keys)
+bool arabicEntryHolds(const ArabicIndexEntry &entry, const std::vector<QString> &keys, WordMatch matching)
 {
-    for (const std::string &key : keys) {
-        if (entry.folded.find(key) != std::string::npos || entry.foldedWithAlef.find(key) != std::string::npos)
-            return true;
-    }
-    return false;
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const QString &key) { return findArabicMatch(entry.units, 0, key, matching).has_value(); });
 }
 
 std::vector<const ArabicIndexEntry *> arabicHits(const std::vector<ArabicIndexEntry> &index, QStringView typed,
-                                                 int chapter)
+                                                 int chapter, WordMatch matching)
 {
     std::vector<const ArabicIndexEntry *> hits;
-    const std::vector<std::string> keys = arabicSearchKeys(typed);
+    const std::vector<QString> keys = arabicSearchKeys(typed);
     if (keys.empty())
         return hits;
     for (const ArabicIndexEntry &entry : index) {
         if (chapter > 0 && entry.chapter != chapter)
             continue;
-        if (arabicEntryHolds(entry, keys))
+        if (arabicEntryHolds(entry, keys, matching))
             hits.push_back(&entry);
     }
     return hits;
 }
 
-std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed)
+std::vector<bool> arabicMatchedCharacters(QStringView verseArabic, QStringView typed, WordMatch matching)
 {
     std::vector<bool> matched(std::size_t(verseArabic.size()), false);
-    for (const std::string &key : arabicSearchKeys(typed))
-        markMatches(matched, verseArabic, QString::fromStdString(key));
+    std::vector<qsizetype> sources;
+    const std::vector<ArabicUnit> units = arabicUnits(verseArabic, &sources);
+    for (const QString &key : arabicSearchKeys(typed)) {
+        std::size_t from = 0;
+        while (const std::optional<ArabicMatch> match = findArabicMatch(units, from, key, matching)) {
+            // A match that starts at a mark (a dagger alef read as alef)
+            // starts with the letter the mark sits on.
+            qsizetype first = sources[match->first];
+            while (first > 0 && isMarkOrTatweel(verseArabic[first]))
+                --first;
+            qsizetype end = sources[match->end - 1] + 1;
+            while (end < verseArabic.size() && isMarkOrTatweel(verseArabic[end]))
+                ++end;
+            std::fill(matched.begin() + first, matched.begin() + end, true);
+            from = match->end;
+        }
+    }
     return matched;
 }

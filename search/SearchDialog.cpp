@@ -16,9 +16,12 @@
 #include "ViewVerseDialog.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
@@ -50,7 +53,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     SearchAllCheck->resize(std::max(SearchAllCheck->width(), SearchAllCheck->sizeHint().width()),
                            SearchAllCheck->height());
 
-    SearchEdit->lineEdit()->setMaxLength(20);
+    addSearchOptions();
     // The text stays as typed: no completion from the earlier texts, which
     // would also switch it to an earlier text differing only in case.
     SearchEdit->setCompleter(nullptr);
@@ -86,6 +89,29 @@ TSearchDlg::TSearchDlg(QWidget *parent)
 
     SearchEdit->setFocus();
     FormCreate(this);
+}
+
+void TSearchDlg::addSearchOptions()
+{
+    // The field keeps at most 20 characters, not counting the marks a text
+    // copied from the verses carries, which the search passes over anyway.
+    m_textFilter = new SearchTextFilter(SearchEdit->lineEdit());
+    SearchEdit->lineEdit()->setValidator(m_textFilter);
+
+    WholeWordsCheck = new QCheckBox(tr("Whole &Words"), TabSheet1);
+    WholeWordsCheck->setObjectName(QStringLiteral("WholeWordsCheck"));
+    WholeWordsCheck->setGeometry(SearchAllCheck->x(), SearchAllCheck->y() + 20,
+                                 std::max(SearchAllCheck->width(), WholeWordsCheck->sizeHint().width()),
+                                 SearchAllCheck->height());
+
+    SearchTextNote = new QLabel(tr("Cut to 20 characters."), this);
+    SearchTextNote->setObjectName(QStringLiteral("SearchTextNote"));
+    const int noteLeft = ResultLabel->geometry().right() + 9;
+    SearchTextNote->setGeometry(noteLeft, ResultLabel->y(), ResultListBox->geometry().right() + 1 - noteLeft,
+                                ResultLabel->height());
+    SearchTextNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SearchTextNote->hide();
+    connect(m_textFilter, &SearchTextFilter::cutChanged, SearchTextNote, &QWidget::setVisible);
 }
 
 void TSearchDlg::FormCreate(QObject *)
@@ -146,6 +172,11 @@ void TSearchDlg::FindBtnClick(QObject *)
     // Arabic marks alone fold to nothing, and are no search either.
     if (foldedArabic(searchText).trimmed().isEmpty())
         return;
+    // A text cut to fit the field may end in half a word.
+    if (m_textFilter->holdsCutText()) {
+        QApplication::beep();
+        return;
+    }
     prepareMatching(searchText);
 
     enterSearchingState();
@@ -183,6 +214,7 @@ void TSearchDlg::prepareMatching(const QString &searchText)
     m_pattern = Cp1252::fromUnicode(searchText);
     m_foldedPattern = foldedForSearch(searchText, m_translation);
     m_arabicKeys.clear();
+    m_wordMatch = WholeWordsCheck->isChecked() ? WordMatch::WholeWords : WordMatch::Anywhere;
     m_resultsInArabic = holdsArabicLetters(searchText);
     if (!m_resultsInArabic)
         return;
@@ -231,18 +263,31 @@ bool TSearchDlg::isHit(std::size_t lineIndex, const VerseLineFields &fields)
     if (!m_arabicKeys.empty() && lineIndex < m_arabicIndex.size()) {
         const ArabicIndexEntry &entry = m_arabicIndex[lineIndex];
         if (fields.chapter == std::to_string(entry.chapter) && fields.verse == std::to_string(entry.verse)
-            && arabicEntryHolds(entry, m_arabicKeys))
+            && arabicEntryHolds(entry, m_arabicKeys, m_wordMatch))
             return true;
     }
     if (!m_foldedTexts.empty())
-        return lineIndex < m_foldedTexts.size() && m_foldedTexts[lineIndex].contains(m_foldedPattern);
+        return lineIndex < m_foldedTexts.size()
+            && indexOfMatch(m_foldedTexts[lineIndex], m_foldedPattern, 0, m_wordMatch) >= 0;
     if (!m_pattern || m_pattern->empty())
         return false;
+    return englishLineHolds(VerseLines[lineIndex]);
+}
+
+bool TSearchDlg::englishLineHolds(const std::string &line)
+{
     Searcher.SetPattern(*m_pattern);
-    Searcher.SetText(VerseLines[lineIndex]);
-    while (!Searcher.AtEnd())
-        Searcher.FindNext();
-    return Searcher.Found();
+    if (m_wordMatch == WordMatch::Anywhere) {
+        Searcher.SetText(line);
+        while (!Searcher.AtEnd())
+            Searcher.FindNext();
+        return Searcher.Found();
+    }
+    for (std::int32_t at = Searcher.SetText(line); at > 0; at = Searcher.FindNext()) {
+        if (isWholeWordAt(line, std::size_t(at - 1), m_pattern->size()))
+            return true;
+    }
+    return false;
 }
 
 void TSearchDlg::addResult(std::string_view chapter, std::string_view verse, std::string_view text)
@@ -260,6 +305,7 @@ void TSearchDlg::enterSearchingState()
     StopRequested = false;
     SearchEdit->setEnabled(false);
     SearchAllCheck->setEnabled(false);
+    WholeWordsCheck->setEnabled(false);
     FindBtn->setEnabled(false);
     ResultListBox->clear();
     ResultListBox->setEnabled(false);
@@ -311,6 +357,7 @@ void TSearchDlg::ResetSearch()
 {
     Results.clear();
     SearchAllCheck->setEnabled(true);
+    WholeWordsCheck->setEnabled(true);
     ResultListBox->clear();
     FindBtn->setEnabled(true);
     SearchEdit->setEnabled(true);

@@ -11,8 +11,10 @@
 #include "ArabicSearch.h"
 #include "DialogForm.h"
 #include "ReadingAppearance.h"
+#include "SearchTextFilter.h"
 #include "Translations.h"
 #include "VerseRecords.h"
+#include "WholeWords.h"
 #include "ZoSearch.h"
 
 #include <QElapsedTimer>
@@ -23,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+class QCheckBox;
+class QLabel;
 class QMovie;
 class QPainter;
 
@@ -32,6 +36,11 @@ class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 
 public:
     explicit TSearchDlg(QWidget *parent = nullptr);
+
+    // Limits every search to whole words; off as the dialog opens first.
+    QCheckBox *WholeWordsCheck = nullptr;
+    // Says that the search text was cut to fit the field, and is no search.
+    QLabel *SearchTextNote = nullptr;
 
     TTZoSearch Searcher;
     // The verse index, one line per entry.
@@ -97,6 +106,10 @@ private:
     // Takes what every line is matched against from the search text.
     void prepareMatching(const QString &searchText);
     bool isHit(std::size_t lineIndex, const VerseLineFields &fields);
+    // Whether the English line holds the search text as the search asks.
+    bool englishLineHolds(const std::string &line);
+    // Adds the controls the dialog's form does not hold.
+    void addSearchOptions();
     void addResult(std::string_view chapter, std::string_view verse, std::string_view text);
     // The index of the selected entry of ResultListBox, or -1.
     int selectedResultIndex() const;
@@ -131,13 +144,15 @@ private:
     // The search text in the index's code page, as the matcher takes it;
     // nothing when it holds a character the code page lacks.
     std::optional<std::string> m_pattern;
-    // The folded copies of every verse's Arabic, in the order of the
+    // Every verse's Arabic as the search reads it, in the order of the
     // verse index, read at the first search for Arabic.
     std::vector<ArabicIndexEntry> m_arabicIndex;
     bool m_arabicIndexRead = false;
     // What the Arabic is searched for; none when the search text holds no
     // Arabic letters.
-    std::vector<std::string> m_arabicKeys;
+    std::vector<QString> m_arabicKeys;
+    WordMatch m_wordMatch = WordMatch::Anywhere;
+    SearchTextFilter *m_textFilter = nullptr;
     // Whether the hits listed are of a search for Arabic, which the viewer
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;

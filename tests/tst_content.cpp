@@ -134,7 +134,7 @@ private slots:
         QDirIterator it(u":/content"_s, QDir::Files, QDirIterator::Subdirectories);
         const QRegularExpression path(u"^:/content/(23|2110)/2057/[A-Z0-9_]+$"_s);
         const QRegularExpression translation(
-            u"^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC|SEARCH_AR)$"_s);
+            u"^:/content/23/2057/((S[0-9]+|SEARCH)_(BN|ZH|FR|ID|RU|ES|SV|TR|UR|TL)|ARABIC)$"_s);
         while (it.hasNext()) {
             const QString name = it.next();
             QVERIFY2(path.match(name).hasMatch(), qPrintable(name));
@@ -147,9 +147,9 @@ private slots:
             ++count;
         }
         QCOMPARE(count, 237);
-        // A page and a verse index a translation, the Arabic they share, and
-        // the Arabic search's index.
-        QCOMPARE(translated, 10 * 115 + 2);
+        // A page and a verse index a translation, and the Arabic they share,
+        // which the Arabic search reads too.
+        QCOMPARE(translated, 10 * 115 + 1);
     }
 
     void verseIndexFormat()

@@ -15,12 +15,15 @@
 #include "VerseViewerDocument.h"
 #include "ViewVerseDialog.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QMovie>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -305,6 +308,9 @@ private slots:
     void searchesTheArabic_data();
     void searchesTheArabic();
     void arabicMarksAloneAreNoSearch();
+    void wholeWordsLimitsEverySearch_data();
+    void wholeWordsLimitsEverySearch();
+    void fieldTakesAPastedVerseWithoutItsMarks();
     void arabicTypedAndPastedRightToLeft();
     void viewerShowsTheArabicHit();
     void viewerShowsTheArabicInTheChosenFace();
@@ -1093,6 +1099,117 @@ void TestSearchDialog::searchesTheArabic()
     });
     QVERIFY(SearchDlg->GotoRequested);
     QCOMPARE(SearchDlg->GotoChapter, std::to_string(expected.back()->chapter));
+}
+
+void TestSearchDialog::wholeWordsLimitsEverySearch_data()
+{
+    QTest::addColumn<QString>("code"); // the translation searched
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("English, a word most verses hold") << "en"
+                                                      << "the";
+    QTest::newRow("English, capitals") << "en"
+                                       << "LORD";
+    QTest::newRow("French, an accented word") << "fr" << QString::fromUtf8("Dieu");
+    QTest::newRow("Arabic, with joined prefixes") << "en" << QString::fromUtf8("كتاب");
+}
+
+void TestSearchDialog::wholeWordsLimitsEverySearch()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    const std::optional<TranslationLanguage> language = translationOfCode(code);
+    QVERIFY(language);
+    SearchDlg->useTranslation(*language);
+    const auto restore = qScopeGuard([] { SearchDlg->useTranslation(englishTranslation()); });
+    QVERIFY(!SearchDlg->WholeWordsCheck->isChecked());
+    QVERIFY(SearchDlg->WholeWordsCheck->isEnabled());
+
+    // The verses a search anywhere and a whole-word search must find: for
+    // the Arabic as its matcher finds them, for a translation by a
+    // regular expression over each line, no letter, digit or mark on
+    // either side of the text.
+    QStringList anywhere;
+    QStringList whole;
+    if (holdsArabicLetters(typed)) {
+        const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+        for (const ArabicIndexEntry *hit : arabicHits(index, typed))
+            anywhere << QStringLiteral("[%1:%2]").arg(hit->chapter).arg(hit->verse);
+        for (const ArabicIndexEntry *hit : arabicHits(index, typed, 0, WordMatch::WholeWords))
+            whole << QStringLiteral("[%1:%2]").arg(hit->chapter).arg(hit->verse);
+    } else {
+        const QString escaped = QRegularExpression::escape(typed);
+        const QRegularExpression inside(escaped, QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression alone(u"(?<![\\p{L}\\p{N}\\p{M}])"_s + escaped + u"(?![\\p{L}\\p{N}\\p{M}])"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+        for (const std::string &line : SearchDlg->VerseLines) {
+            const QString text = code == u"en"_s ? Cp1252::toUnicode(line) : QString::fromStdString(line);
+            const QStringList fields = text.split(u'|');
+            const QString marker = QStringLiteral("[%1:%2]").arg(fields.value(0), fields.value(1));
+            if (inside.match(text).hasMatch())
+                anywhere << marker;
+            if (alone.match(text).hasMatch())
+                whole << marker;
+        }
+    }
+    QVERIFY(!whole.isEmpty());
+    QVERIFY(whole.size() < anywhere.size());
+
+    const auto listedMarkers = [] {
+        QStringList markers;
+        for (int row = 0; row < SearchDlg->ResultListBox->count(); ++row) {
+            SearchDlg->ResultListBox->setCurrentRow(row);
+            markers << QString::fromStdString(SearchDlg->GetSelectedMarker());
+        }
+        return markers;
+    };
+    runSearch(typed);
+    QCOMPARE(listedMarkers(), anywhere);
+
+    SearchDlg->ResetBtn->click();
+    QTest::mouseClick(SearchDlg->WholeWordsCheck, Qt::LeftButton);
+    const auto untick = qScopeGuard([] { SearchDlg->WholeWordsCheck->setChecked(false); });
+    runSearch(typed);
+    QCOMPARE(listedMarkers(), whole);
+    // During a search and while its results stand, the box stays as it is.
+    QVERIFY(!SearchDlg->WholeWordsCheck->isEnabled());
+    SearchDlg->ResetBtn->click();
+    QVERIFY(SearchDlg->WholeWordsCheck->isEnabled());
+    QVERIFY(SearchDlg->WholeWordsCheck->isChecked());
+}
+
+void TestSearchDialog::fieldTakesAPastedVerseWithoutItsMarks()
+{
+    QLineEdit *field = SearchDlg->SearchEdit->lineEdit();
+    SearchDlg->SearchEdit->setEditText(QString());
+    field->setFocus();
+    // 35 characters as printed, 20 letters and blanks: all of them go in.
+    field->insert(QString::fromUtf8("ذَٰلِكَ ٱلۡكِتَٰبُ لَا رَيۡبَۛ فِيهِۛ"));
+    QCOMPARE(field->text(), QString::fromUtf8("ذلك ٱلكتب لا ريب فيه"));
+    QVERIFY(!SearchDlg->SearchTextNote->isVisible());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(SearchDlg->ResultListBox->count(), 1);
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    QCOMPARE(SearchDlg->GetSelectedMarker(), std::string("[2:2]"));
+
+    // A longer text is cut to 20, says so, and is no search until the
+    // reader changes it.
+    SearchDlg->ResetBtn->click();
+    SearchDlg->SearchEdit->setEditText(QString());
+    field->insert(QString::fromUtf8("مِنۡ بَعۡدِ مَا جَآءَتۡهُمُ ٱلۡبَيِّنَٰتُ"));
+    QCOMPARE(field->text().size(), 20);
+    QVERIFY(SearchDlg->SearchTextNote->isVisible());
+    QVERIFY(SearchDlg->SearchTextNote->geometry().top() >= SearchDlg->ResultLabel->geometry().top());
+    QVERIFY(SearchDlg->SearchTextNote->geometry().left() > SearchDlg->ResultLabel->geometry().right());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dialogState(), readyState());
+    // A key typed into the full field leaves it, and the note, as they are.
+    QTest::keyClick(field, Qt::Key_A);
+    QCOMPARE(field->text().size(), 20);
+    QVERIFY(SearchDlg->SearchTextNote->isVisible());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QVERIFY(!SearchDlg->SearchTextNote->isVisible());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(SearchDlg->ResultListBox->count() > 0, true);
 }
 
 void TestSearchDialog::arabicMarksAloneAreNoSearch()

@@ -347,19 +347,24 @@ void TestTranslations::searchFindsWhatAPlainScanFinds()
     // the language writes it.
     const QLocale locale(QString::fromLatin1(language.languageTag));
     const QString wanted = locale.toLower(searchText);
-    int expected = 0;
-    QString firstHit;
+    std::set<std::pair<int, int>> hits;
     const std::vector<QStringList> texts = dataTexts(language);
     for (std::size_t c = 0; c < texts.size(); ++c) {
         for (int v = 0; v < texts[c].size(); ++v) {
-            if (locale.toLower(texts[c][v]).contains(wanted)) {
-                if (!expected)
-                    firstHit = QStringLiteral("[%1:%2]").arg(c + 1).arg(v + 1);
-                ++expected;
-            }
+            if (locale.toLower(texts[c][v]).contains(wanted))
+                hits.emplace(int(c + 1), v + 1);
         }
     }
-    QVERIFY2(expected > 0, "a search text the data holds");
+    QVERIFY2(!hits.empty(), "a search text the data holds");
+    // Urdu's letters are the Arabic's, and its keyboard's yeh the Arabic
+    // yeh: the verses' Arabic is searched too.
+    if (holdsArabicLetters(searchText)) {
+        const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+        for (const ArabicIndexEntry *hit : arabicHits(index, searchText))
+            hits.emplace(hit->chapter, hit->verse);
+    }
+    const int expected = int(hits.size());
+    const QString firstHit = QStringLiteral("[%1:%2]").arg(hits.begin()->first).arg(hits.begin()->second);
 
     comfort()->setTranslation(code);
     SearchDlg->setChapterNames(std::vector<std::string>(115, "name"));

@@ -1,6 +1,5 @@
 #include "VerseIndexWriter.h"
 
-#include "ArabicFolding.h"
 #include "Cp1252.h"
 
 #include <functional>
@@ -70,9 +69,3 @@ std::string arabicVerses(const Scripture &scripture)
                         [](const ScriptureChapter &, const Verse &verse) { return utf8(verse.arabic); });
 }
 
-std::string arabicSearchIndex(const Scripture &scripture)
-{
-    return linePerVerse(scripture, 2400000, [](const ScriptureChapter &, const Verse &verse) {
-        return utf8(foldedArabic(verse.arabic)) + "|" + utf8(foldedArabic(verse.arabic, DaggerAlef::ReadAsAlef));
-    });
-}

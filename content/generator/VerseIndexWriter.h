@@ -19,8 +19,3 @@ std::string translatedVerseIndex(const Scripture &scripture, const TranslationTe
 // The Arabic of every verse, one line "chapter|verse|text" a verse, UTF-8:
 // the Arabic every translation's pages share.
 std::string arabicVerses(const Scripture &scripture);
-
-// The index the Arabic search works on: one line a verse,
-// "chapter|verse|folded|folded with the dagger alef as alef" (ArabicFolding.h),
-// UTF-8.
-std::string arabicSearchIndex(const Scripture &scripture);

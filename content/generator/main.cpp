@@ -61,9 +61,8 @@ void generate(const QString &packageDir, const QString &uiFile, const QString &o
     }
     writeResource(output, QStringLiteral("SEARCH"), verseIndex(scripture));
     // Every other translation: its chapter pages and its verse index, and
-    // the Arabic they share.
+    // the Arabic they share, which the Arabic search reads too.
     writeResource(output, QStringLiteral("ARABIC"), arabicVerses(scripture));
-    writeResource(output, QStringLiteral("SEARCH_AR"), arabicSearchIndex(scripture));
     for (const TranslationLanguage &language : TranslationLanguages) {
         const std::string suffix = translationSuffix(language).toStdString();
         if (suffix.empty())
