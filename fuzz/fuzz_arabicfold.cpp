@@ -47,16 +47,22 @@ void checkReading(const QString &text, const QString &typed, const QString &vers
         fail("the field's filter loses the letters", typed, verse);
 }
 
-// The units as text, three characters a unit: the letter, the alternative
-// or U+0001, and the kind as a digit.
+// A UTF-16 unit as four hex digits: the regular expression below then
+// reads plain ASCII, whatever the text holds (a lone surrogate is no
+// character to it).
+QString hexOf(char16_t c)
+{
+    return QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+}
+
+// The units as text, nine characters a unit: the letter, the alternative
+// or ----, and the kind as a digit.
 QString unitText(const std::vector<ArabicUnit> &units)
 {
     QString text;
-    for (const ArabicUnit &unit : units) {
-        text += QChar(unit.letter);
-        text += QChar(unit.alternative != 0 ? unit.alternative : char16_t(1));
-        text += QChar(u'0' + char16_t(unit.kind));
-    }
+    for (const ArabicUnit &unit : units)
+        text += hexOf(unit.letter) + (unit.alternative != 0 ? hexOf(unit.alternative) : QStringLiteral("----"))
+            + QChar(u'0' + char16_t(unit.kind));
     return text;
 }
 
@@ -65,15 +71,14 @@ QString unitText(const std::vector<ArabicUnit> &units)
 // unit passed over between two of them.
 bool regexHolds(const std::vector<ArabicUnit> &units, const QString &key)
 {
-    QString pattern = QStringLiteral("^(?:...)*?");
+    QString pattern = QStringLiteral("^(?:.{9})*?");
     for (qsizetype k = 0; k < key.size(); ++k) {
-        const QString letter = QRegularExpression::escape(key.mid(k, 1));
+        const QString letter = hexOf(key[k].unicode());
         if (k > 0)
-            pattern += QStringLiteral("(?:..[12])*?");
-        pattern += QStringLiteral("(?:%1.[012]|.%1[012])").arg(letter);
+            pattern += QStringLiteral("(?:.{8}[12])*?");
+        pattern += QStringLiteral("(?:%1.{4}[012]|.{4}%1[012])").arg(letter);
     }
-    const QRegularExpression expression(pattern, QRegularExpression::DotMatchesEverythingOption);
-    return expression.match(unitText(units)).hasMatch();
+    return QRegularExpression(pattern).match(unitText(units)).hasMatch();
 }
 
 } // namespace
