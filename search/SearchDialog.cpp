@@ -3,6 +3,7 @@
 #include "ArabicFolding.h"
 #include "Cp1252.h"
 #include "DisplayText.h"
+#include "EdgeAnchoring.h"
 #include "ErrorReport.h"
 #include "FrameInterval.h"
 #include "ReadingAppearance.h"
@@ -39,7 +40,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     : TDialogForm(parent)
 {
     setupUi(this);
-    setDialogBorder(this);
+    setResizableDialogBorder(this);
 
     fitLabelsToText({Label1, Label2, ResultMessageLabel});
     keepAfterCaption(ResultLabel, ResultMessageLabel);
@@ -67,6 +68,15 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     m_findAnimation->setCacheMode(QMovie::CacheAll);
     Animate->setMovie(m_findAnimation);
     Animate->hide();
+
+    // Made larger, the dialog gives the room to the list of hits.
+    auto *anchoring = new EdgeAnchoring(this);
+    anchoring->anchor({PageControl1, SearchEdit, ChapterCombo, Bevel1}, Qt::LeftEdge | Qt::RightEdge);
+    anchoring->anchor({CancelBtn, ResetBtn, FindBtn, Animate}, Qt::RightEdge);
+    anchoring->anchor({ResultListBox}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({Bevel3}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({BitImage}, Qt::BottomEdge);
+    anchoring->anchor({ViewVerseBtn, GotoBtn}, Qt::RightEdge | Qt::BottomEdge);
 
     ResultListBox->setItemDelegate(new ResultEntryDelegate(this));
     ResultListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

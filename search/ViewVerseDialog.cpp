@@ -1,5 +1,6 @@
 #include "ViewVerseDialog.h"
 
+#include "EdgeAnchoring.h"
 #include "WindowPlacement.h"
 
 #include <QShowEvent>
@@ -10,7 +11,11 @@ TViewVerseDlg::TViewVerseDlg(QWidget *parent)
     : TDialogForm(parent)
 {
     setupUi(this);
-    setDialogBorder(this);
+    setResizableDialogBorder(this);
+    auto *anchoring = new EdgeAnchoring(this);
+    anchoring->anchor({VerseEdit}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({Bevel1}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({CloseBtn}, Qt::RightEdge | Qt::BottomEdge);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     setActiveControl(CloseBtn);
 }

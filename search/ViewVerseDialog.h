@@ -1,7 +1,8 @@
 #pragma once
 
 // The verse viewer: one search hit by itself, the search text marked. The
-// search dialog fills VerseEdit and the caption before each showing.
+// search dialog fills VerseEdit and the caption before each showing. The
+// reader may make it larger.
 
 #include "ui_ViewVerseDialog.h"
 

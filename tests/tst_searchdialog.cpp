@@ -275,6 +275,8 @@ private slots:
     void init();
 
     void layoutAsCreated();
+    void layoutMadeLarger_data();
+    void layoutMadeLarger();
     void resultCountStandsApartFromItsCaption_data();
     void resultCountStandsApartFromItsCaption();
     void searchText();
@@ -308,6 +310,8 @@ private slots:
     void arabicTypedAndPastedRightToLeft();
     void viewerShowsTheArabicHit();
     void viewerShowsTheArabicInTheChosenFace();
+
+    void viewerLayoutMadeLarger();
 };
 
 void TestSearchDialog::initTestCase()
@@ -387,6 +391,60 @@ void TestSearchDialog::layoutAsCreated()
     // Esc does not close it, Enter in the empty search text does nothing.
     QTest::keyClick(fresh.focusWidget(), Qt::Key_Escape);
     QVERIFY(fresh.isVisible());
+}
+
+void TestSearchDialog::layoutMadeLarger_data()
+{
+    // Where each control goes in the dialog made 154 wider and 144 higher:
+    // the list takes the room, the buttons keep to the right and the
+    // bottom, the options' page and its fields widen.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("options page") << u"PageControl1"_s << QRect(8, 8, 395, 169);
+    QTest::newRow("search text") << u"SearchEdit"_s << QRect(8, 24, 371, 21);
+    QTest::newRow("chapter") << u"ChapterCombo"_s << QRect(8, 72, 371, 21);
+    QTest::newRow("all chapters") << u"SearchAllCheck"_s << QRect();
+    QTest::newRow("caption") << u"Label1"_s << QRect();
+    QTest::newRow("Cancel") << u"CancelBtn"_s << QRect(410, 28, 81, 25);
+    QTest::newRow("Reset") << u"ResetBtn"_s << QRect(410, 58, 81, 25);
+    QTest::newRow("Find Now") << u"FindBtn"_s << QRect(410, 88, 81, 25);
+    QTest::newRow("animation") << u"Animate"_s << QRect(426, 128, 48, 50);
+    QTest::newRow("upper bevel") << u"Bevel1"_s << QRect(8, 184, 483, 2);
+    QTest::newRow("count") << u"ResultLabel"_s << QRect();
+    QTest::newRow("results") << u"ResultListBox"_s << QRect(8, 208, 483, 265);
+    QTest::newRow("lower bevel") << u"Bevel3"_s << QRect(8, 479, 483, 2);
+    QTest::newRow("result glyph") << u"BitImage"_s << QRect(8, 488, 16, 14);
+    QTest::newRow("View Verse") << u"ViewVerseBtn"_s << QRect(266, 488, 81, 25);
+    QTest::newRow("Goto") << u"GotoBtn"_s << QRect(354, 488, 137, 25);
+}
+
+void TestSearchDialog::layoutMadeLarger()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, placed); // none: where the layout put it
+
+    TSearchDlg fresh;
+    QCOMPARE(fresh.minimumSize(), QSize(346, 376));
+    QCOMPARE(fresh.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QWidget *widget = fresh.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QRect designed = widget->geometry();
+    // Inside the options page, as far from its right edge as in the layout.
+    const int pageMargin = fresh.TabSheet1->width() - widget->geometry().right();
+
+    fresh.resize(500, 520);
+    QTRY_COMPARE(fresh.size(), QSize(500, 520));
+    QCOMPARE(widget->geometry(), placed.isValid() ? placed : designed);
+    if (widget->parentWidget() == fresh.TabSheet1 && placed.isValid())
+        QCOMPARE(fresh.TabSheet1->width() - widget->geometry().right(), pageMargin);
+
+    // It goes no smaller than its layout, and back there the control is
+    // where the layout put it.
+    fresh.resize(300, 300);
+    QTRY_COMPARE(fresh.size(), QSize(346, 376));
+    QCOMPARE(widget->geometry(), designed);
 }
 
 void TestSearchDialog::resultCountStandsApartFromItsCaption_data()
@@ -1245,6 +1303,27 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
 
     SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
     SearchDlg->ResetBtn->click();
+}
+
+// --- The viewer's size --------------------------------------------------------
+
+void TestSearchDialog::viewerLayoutMadeLarger()
+{
+    TViewVerseDlg fresh;
+    QCOMPARE(fresh.size(), QSize(385, 216));
+    QCOMPARE(fresh.minimumSize(), QSize(385, 216));
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(fresh.size(), QSize(385, 216));
+    QCOMPARE(fresh.VerseEdit->geometry(), QRect(8, 8, 369, 161));
+    QCOMPARE(fresh.Bevel1->geometry(), QRect(8, 176, 369, 2));
+    QCOMPARE(fresh.CloseBtn->geometry(), QRect(302, 184, 75, 25));
+
+    fresh.resize(600, 400);
+    QTRY_COMPARE(fresh.size(), QSize(600, 400));
+    QCOMPARE(fresh.VerseEdit->geometry(), QRect(8, 8, 584, 345));
+    QCOMPARE(fresh.Bevel1->geometry(), QRect(8, 360, 584, 2));
+    QCOMPARE(fresh.CloseBtn->geometry(), QRect(517, 368, 75, 25));
 }
 
 int main(int argc, char *argv[])

@@ -16,8 +16,14 @@ constexpr int CaptionGap = 4;
 
 void setDialogBorder(QWidget *window)
 {
-    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setResizableDialogBorder(window);
     window->setFixedSize(window->size());
+}
+
+void setResizableDialogBorder(QWidget *window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setMinimumSize(window->size());
 }
 
 void centreOnScreen(QWidget *window)

@@ -10,6 +10,10 @@ class QWidget;
 // a size the user cannot change.
 void setDialogBorder(QWidget *window);
 
+// The same border on a window the user can make larger, but not smaller
+// than its present size, the size its layout was made for.
+void setResizableDialogBorder(QWidget *window);
+
 // Centres the window on the screen that holds its parent, or on the primary
 // screen when it has none. The dialogs call this each time they are shown:
 // they are created once and shown again and again, and the main window may
