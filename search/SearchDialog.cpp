@@ -411,16 +411,17 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
         return;
     const std::string &record = Results[static_cast<std::size_t>(index)];
     const std::string text = ExtractField(record, FieldDelimiter, 3);
+    const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
+                                         std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
     std::string document;
     if (m_resultsInArabic) {
         const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
-        const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
-                                             std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
         document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace);
     } else if (m_foldedTexts.empty()) {
-        document = verseDocument(text, searchPattern().value_or(std::string()));
+        document = verseDocument(arabic, text, searchPattern().value_or(std::string()), m_arabicFace);
     } else {
-        document = translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
+        document = translatedVerseDocument(arabic, QString::fromStdString(text), trimmedSearchText(), m_translation,
+                                           m_arabicFace);
     }
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     adaptReadingDocument(*ViewVerseDlg->VerseEdit->document(), m_appearance);

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -181,18 +182,33 @@ protected:
     }
 };
 
+// The texts of the block's runs drawn in red.
+QStringList redRunsIn(const QTextBlock &block)
+{
+    QStringList runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.charFormat().foreground().color() == QColor(255, 0, 0))
+            runs.append(fragment.text());
+    }
+    return runs;
+}
+
 // The texts of the runs drawn in red.
 QStringList redRuns(const QTextDocument &document)
 {
     QStringList runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().foreground().color() == QColor(255, 0, 0))
-                runs.append(fragment.text());
-        }
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        runs += redRunsIn(block);
     return runs;
+}
+
+// The verse's Arabic, as the viewer shows it above the hit of a record
+// (chapter|verse|text); none for a record that names no verse of the book.
+QString arabicOfRecord(const std::string &record)
+{
+    const std::size_t first = record.find('|');
+    return arabicOfVerse(std::atoi(record.substr(0, first).c_str()), std::atoi(record.substr(first + 1).c_str()));
 }
 
 // The first and last columns a label's text inks, in its window's
@@ -310,6 +326,8 @@ private slots:
     void arabicTypedAndPastedRightToLeft();
     void viewerShowsTheArabicHit();
     void viewerShowsTheArabicInTheChosenFace();
+    void viewerShowsTheArabicAboveATranslation_data();
+    void viewerShowsTheArabicAboveATranslation();
 
     void viewerLayoutMadeLarger();
 };
@@ -969,23 +987,33 @@ void TestSearchDialog::viewVerseShowsSelectedHit()
     const std::string record = SearchDlg->Results[std::size_t(hit)];
     const QString verseText = Cp1252::toUnicode(record.substr(record.find('|', record.find('|') + 1) + 1));
 
+    const QString arabic = arabicOfRecord(record);
+    QVERIFY(!arabic.isEmpty());
+
     QString caption;
     QString shown;
     QStringList red;
+    QStringList redInArabic;
+    Qt::LayoutDirection arabicDirection = Qt::LeftToRight;
     bool closeFocused = false;
     viewVerse([&] {
         caption = ViewVerseDlg->windowTitle();
         shown = ViewVerseDlg->VerseEdit->toPlainText();
         red = redRuns(*ViewVerseDlg->VerseEdit->document());
+        redInArabic = redRunsIn(ViewVerseDlg->VerseEdit->document()->firstBlock());
+        arabicDirection = ViewVerseDlg->VerseEdit->document()->firstBlock().textDirection();
         closeFocused = ViewVerseDlg->focusWidget() == ViewVerseDlg->CloseBtn;
         QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
     });
     QCOMPARE(caption, list->item(hit)->text());
     QVERIFY(caption.startsWith(QLatin1String("Chapter ")) && caption.endsWith(u'.'));
     QVERIFY(closeFocused);
-    // The verse's text with every occurrence red, as typed; none when the
-    // text was found only in the numbers.
-    QCOMPARE(shown.trimmed(), verseText.trimmed().replace(typed, typed, Qt::CaseInsensitive));
+    // The verse's Arabic, right to left and nothing of it red, then the
+    // verse's text with every occurrence red, as typed; none when the text
+    // was found only in the numbers.
+    QCOMPARE(shown.trimmed(), arabic + u'\n' + verseText.trimmed().replace(typed, typed, Qt::CaseInsensitive));
+    QCOMPARE(arabicDirection, Qt::RightToLeft);
+    QCOMPARE(redInArabic, QStringList());
     QCOMPARE(red.size(), int(verseText.count(typed, Qt::CaseInsensitive)));
     for (const QString &run : red)
         QCOMPARE(run, typed);
@@ -1086,8 +1114,12 @@ void TestSearchDialog::linesOfAnyForm()
         red = redRuns(*ViewVerseDlg->VerseEdit->document());
         ViewVerseDlg->CloseBtn->click();
     });
-    // The document ends with a blank before its paragraph mark.
-    QCOMPARE(shown, firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' ');
+    // The verse's Arabic above, where the record names a verse of the book;
+    // the document ends with a blank before its paragraph mark.
+    const QString arabic = arabicOfRecord(firstRecord.toStdString());
+    QCOMPARE(shown,
+             (arabic.isEmpty() ? QString() : arabic + u'\n')
+                 + (firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' '));
     QCOMPARE(red, firstRed);
 }
 
@@ -1303,6 +1335,61 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
 
     SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
     SearchDlg->ResetBtn->click();
+}
+
+void TestSearchDialog::viewerShowsTheArabicAboveATranslation_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Russian") << u"ru"_s << QString::fromUtf8("милостивого") << u"Scheherazade"_s;
+    QTest::newRow("French, in the other face") << u"fr"_s << u"somnolence"_s << u"Amiri Quran"_s;
+}
+
+void TestSearchDialog::viewerShowsTheArabicAboveATranslation()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    QFETCH(QString, face);
+
+    const auto restore = qScopeGuard([] {
+        SearchDlg->useTranslation(englishTranslation());
+        SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
+    });
+    SearchDlg->useTranslation(*translationOfCode(code));
+    SearchDlg->useArabicFace(face);
+    runSearch(typed);
+    QVERIFY(SearchDlg->ResultListBox->count() > 0);
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    const std::string record = SearchDlg->Results.front();
+    const QString translation = QString::fromStdString(record.substr(record.find('|', record.find('|') + 1) + 1));
+
+    QStringList blocks;
+    QList<Qt::LayoutDirection> directions;
+    QStringList faces;
+    QList<QStringList> red;
+    viewVerse([&] {
+        const QTextDocument &document = *ViewVerseDlg->VerseEdit->document();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            blocks << block.text();
+            directions << block.textDirection();
+            faces << block.begin().fragment().charFormat().font().families().value(0);
+            red << redRunsIn(block);
+        }
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0], arabicOfRecord(record));
+    QCOMPARE(directions[0], Qt::RightToLeft);
+    QCOMPARE(faces[0], face);
+    QCOMPARE(red[0], QStringList());
+    // The translation beneath it as without the Arabic, its hits red.
+    QCOMPARE(blocks[1].trimmed(), translation.trimmed());
+    QCOMPARE(directions[1], Qt::LeftToRight);
+    QVERIFY(faces[1] != face);
+    QVERIFY(!red[1].isEmpty());
+    for (const QString &run : std::as_const(red[1]))
+        QCOMPARE(run.toLower(), typed.toLower());
 }
 
 // --- The viewer's size --------------------------------------------------------
