@@ -22,11 +22,14 @@
 #include <QScopeGuard>
 #include <QMovie>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -211,6 +214,17 @@ QString arabicOfRecord(const std::string &record)
     return arabicOfVerse(std::atoi(record.substr(0, first).c_str()), std::atoi(record.substr(first + 1).c_str()));
 }
 
+// Selects the hit listed for marker ("[chapter:verse]"); false when none is.
+bool selectHit(const std::string &marker)
+{
+    for (int row = 0; row < SearchDlg->ResultListBox->count(); ++row) {
+        SearchDlg->ResultListBox->setCurrentRow(row);
+        if (SearchDlg->GetSelectedMarker() == marker)
+            return true;
+    }
+    return false;
+}
+
 // The first and last columns a label's text inks, in its window's
 // coordinates; -1 when it draws nothing.
 std::pair<int, int> inkedColumns(const QLabel *label)
@@ -330,6 +344,9 @@ private slots:
     void viewerShowsTheArabicAboveATranslation();
 
     void viewerLayoutMadeLarger();
+    void viewerShowsALongVerseWhole_data();
+    void viewerShowsALongVerseWhole();
+    void viewerKeepsTheReadersSize();
 };
 
 void TestSearchDialog::initTestCase()
@@ -1413,9 +1430,117 @@ void TestSearchDialog::viewerLayoutMadeLarger()
     QCOMPARE(fresh.CloseBtn->geometry(), QRect(517, 368, 75, 25));
 }
 
+void TestSearchDialog::viewerShowsALongVerseWhole_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("English") << u"en"_s << u"drowsiness"_s;
+    QTest::newRow("French") << u"fr"_s << u"somnolence"_s;
+    QTest::newRow("Arabic") << u"en"_s << QString::fromUtf8("القيوم");
+}
+
+void TestSearchDialog::viewerShowsALongVerseWhole()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->size(), QSize(1280, 1024));
+    const auto restore = qScopeGuard([] {
+        SearchDlg->useReadingAppearance({});
+        SearchDlg->useTranslation(englishTranslation());
+    });
+    SearchDlg->useReadingAppearance({.textSize = 200});
+    SearchDlg->useTranslation(*translationOfCode(code));
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    SearchDlg->ChapterCombo->setCurrentIndex(2);
+    runSearch(typed);
+    QVERIFY(selectHit("[2:255]"));
+    const std::string record = SearchDlg->Results[std::size_t(SearchDlg->ResultListBox->currentRow())];
+
+    QStringList blocks;
+    int scrollRange = -1;
+    int documentHeight = 0;
+    int viewportHeight = 0;
+    QRect frame;
+    QSize size;
+    viewVerse([&] {
+        QTextEdit *edit = ViewVerseDlg->VerseEdit;
+        QCoreApplication::processEvents();
+        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+            blocks << block.text().remove(QChar(0x200D));
+        scrollRange = edit->verticalScrollBar()->maximum();
+        documentHeight = int(std::ceil(edit->document()->size().height()));
+        viewportHeight = edit->viewport()->height();
+        frame = ViewVerseDlg->frameGeometry();
+        size = ViewVerseDlg->size();
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0], arabicOfVerse(2, 255));
+    QVERIFY(blocks[1].size() > 300);
+    // Nothing to scroll: the viewer grew, within the screen, to show it all.
+    QCOMPARE(scrollRange, 0);
+    QVERIFY2(documentHeight <= viewportHeight,
+             qPrintable(QStringLiteral("%1 high in %2").arg(documentHeight).arg(viewportHeight)));
+    QVERIFY(size.width() >= 385 && size.height() > 216);
+    QVERIFY2(
+        screen->availableGeometry().contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+void TestSearchDialog::viewerKeepsTheReadersSize()
+{
+    const auto restore = qScopeGuard([] { SearchDlg->useReadingAppearance({}); });
+    SearchDlg->useReadingAppearance({.textSize = 200});
+    // Shows the hit for marker, found in its chapter by typed, and resizes
+    // the viewer to resized, as the reader would, unless it is empty; gives
+    // the size the viewer was shown at and whether it had anything to scroll.
+    const auto view = [](const QString &typed, int chapter, const std::string &marker, QSize resized = {}) {
+        SearchDlg->ResetBtn->click();
+        if (SearchDlg->SearchAllCheck->isChecked())
+            QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+        SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+        runSearch(typed);
+        QSize shown;
+        bool scrolls = true;
+        if (!selectHit(marker))
+            return std::pair(shown, scrolls);
+        viewVerse([&] {
+            QCoreApplication::processEvents();
+            shown = ViewVerseDlg->size();
+            scrolls = ViewVerseDlg->VerseEdit->verticalScrollBar()->maximum() > 0;
+            if (resized.isValid())
+                ViewVerseDlg->resize(resized);
+            ViewVerseDlg->CloseBtn->click();
+        });
+        return std::pair(shown, scrolls);
+    };
+    const QString shortVerse = QStringLiteral("Entirely Merciful");
+
+    // A short verse, even at twice the size, keeps the layout's size.
+    QCOMPARE(view(shortVerse, 1, "[1:3]", QSize(620, 420)), std::pair(QSize(385, 216), false));
+    // The size the reader gave it holds from then on, for a short verse and
+    // as the start of a long one's.
+    QCOMPARE(view(shortVerse, 1, "[1:3]"), std::pair(QSize(620, 420), false));
+    const auto [longShown, longScrolls] = view(QStringLiteral("drowsiness"), 2, "[2:255]");
+    QVERIFY(!longScrolls);
+    QVERIFY(longShown.width() >= 620 && longShown.height() > 420);
+    QCOMPARE(view(shortVerse, 1, "[1:3]", QSize(385, 216)), std::pair(QSize(620, 420), false));
+    QCOMPARE(view(shortVerse, 1, "[1:3]"), std::pair(QSize(385, 216), false));
+}
+
+// The viewer is sized for the screen it shows on: the tests give it one of
+// 1280x1024, for the offscreen platform's own is 800x800.
+void useReadersScreen()
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + SCREEN_CONFIG);
+}
+
 int main(int argc, char *argv[])
 {
-    return runTests<TApplication, TestSearchDialog>(argc, argv);
+    return runTests<TApplication, TestSearchDialog>(argc, argv, {.beforeApplication = useReadersScreen});
 }
 
 #include "tst_searchdialog.moc"

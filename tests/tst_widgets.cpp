@@ -2,7 +2,8 @@
 // button with its two-state mode, its highlight and its Alt+letter, and the
 // list view's drawing of its texts; what assistive technology reads of the
 // buttons and the menu titles; handlers' failures reported where a signal
-// called them; and the controls of a window the reader makes larger.
+// called them; and the controls of a window the reader makes larger, and the
+// size a window takes to show its text whole.
 
 #include "AccessibleFactory.h"
 #include "EdgeAnchoring.h"
@@ -12,6 +13,7 @@
 #include "ListView.h"
 #include "MessageBoxProbe.h"
 #include "SoftHyphenNames.h"
+#include "WholeDocumentSize.h"
 #include "WindowPlacement.h"
 
 #include <QAccessible>
@@ -29,6 +31,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 class TestWidgets : public QObject
 {
@@ -454,6 +457,66 @@ private slots:
         QCOMPARE(fixed.minimumSize(), QSize(200, 100));
         QCOMPARE(fixed.maximumSize(), QSize(200, 100));
         QCOMPARE(fixed.windowFlags(), resizable.windowFlags());
+    }
+
+    void wholeDocumentSize_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<QSize>("room");
+        // What the result must be; nothing when it is only to show the text whole.
+        QTest::addColumn<QSize>("exactly");
+        QTest::addColumn<bool>("wider");
+        const QSize screen(1280, 1000);
+        QTest::newRow("a few words: as it is") << 5 << screen << QSize(385, 216) << false;
+        QTest::newRow("a few lines more: taller") << 60 << screen << QSize() << false;
+        QTest::newRow("a long text: wider and taller") << 500 << screen << QSize() << true;
+        QTest::newRow("more than the screen holds: the whole screen") << 40000 << screen << screen << true;
+        QTest::newRow("a screen smaller than the window: as it is")
+            << 1200 << QSize(300, 200) << QSize(385, 216) << false;
+    }
+
+    void wholeDocumentSize()
+    {
+        QFETCH(int, words);
+        QFETCH(QSize, room);
+        QFETCH(QSize, exactly);
+        QFETCH(bool, wider);
+
+        QTextDocument document;
+        QFont font = document.defaultFont();
+        font.setPixelSize(16);
+        document.setDefaultFont(font);
+        QStringList text;
+        for (int word = 0; word < words; ++word)
+            text << QStringLiteral("verse%1").arg(word % 7);
+        document.setPlainText(text.join(u' '));
+        document.setTextWidth(369);
+
+        const QSize start(385, 216);
+        const QSize around(16, 55);
+        const QSize size = ::wholeDocumentSize(document, start, around, room);
+        // The document shown keeps its layout.
+        QCOMPARE(document.textWidth(), 369.0);
+        if (exactly.isValid()) {
+            QCOMPARE(size, exactly);
+            return;
+        }
+        QVERIFY(size.height() > start.height());
+        QCOMPARE(size.width() > start.width(), wider);
+        QVERIFY(size.width() <= room.width() && size.height() <= room.height());
+        // Seen whole at that size.
+        document.setTextWidth(size.width() - around.width());
+        QVERIFY2(
+            document.size().height() + around.height() <= size.height(),
+            qPrintable(
+                QStringLiteral("%1 high in %2x%3").arg(document.size().height()).arg(size.width()).arg(size.height())));
+        // Wider only where the width it had would have made it taller than
+        // wide, and no taller than wide then.
+        if (size.width() > start.width()) {
+            document.setTextWidth(start.width() - around.width());
+            QVERIFY(document.size().height() + around.height() > start.width());
+            QVERIFY(size.height() <= size.width());
+        }
     }
 
     // Destroying a list box with rows empties its model after the list box's

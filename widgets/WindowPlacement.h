@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include <initializer_list>
 
 class QLabel;
@@ -19,6 +21,12 @@ void setResizableDialogBorder(QWidget *window);
 // they are created once and shown again and again, and the main window may
 // have moved to another screen in between.
 void centreOnScreen(QWidget *window);
+
+// The largest size the window can take on the screen centreOnScreen puts it
+// on, its title bar and frame still on the screen's available area. Before a
+// window is first shown its frame is not known yet; that of the window it
+// belongs to, of the same kind, stands in for it.
+QSize roomOnScreen(const QWidget *window);
 
 // The stored layouts' sizes are those of their original fonts: the labels
 // take the size of their text in whatever font this desktop puts in its
