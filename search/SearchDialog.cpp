@@ -3,6 +3,7 @@
 #include "ArabicFolding.h"
 #include "Cp1252.h"
 #include "DisplayText.h"
+#include "EdgeAnchoring.h"
 #include "ErrorReport.h"
 #include "FrameInterval.h"
 #include "ReadingAppearance.h"
@@ -42,7 +43,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     : TDialogForm(parent)
 {
     setupUi(this);
-    setDialogBorder(this);
+    setResizableDialogBorder(this);
 
     fitLabelsToText({Label1, Label2, ResultMessageLabel});
     keepAfterCaption(ResultLabel, ResultMessageLabel);
@@ -70,6 +71,15 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     m_findAnimation->setCacheMode(QMovie::CacheAll);
     Animate->setMovie(m_findAnimation);
     Animate->hide();
+
+    // Made larger, the dialog gives the room to the list of hits.
+    auto *anchoring = new EdgeAnchoring(this);
+    anchoring->anchor({PageControl1, SearchEdit, ChapterCombo, Bevel1}, Qt::LeftEdge | Qt::RightEdge);
+    anchoring->anchor({CancelBtn, ResetBtn, FindBtn, Animate}, Qt::RightEdge);
+    anchoring->anchor({ResultListBox}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({Bevel3}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    anchoring->anchor({BitImage}, Qt::BottomEdge);
+    anchoring->anchor({ViewVerseBtn, GotoBtn}, Qt::RightEdge | Qt::BottomEdge);
 
     ResultListBox->setItemDelegate(new ResultEntryDelegate(this));
     ResultListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -448,16 +458,17 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
         return;
     const std::string &record = Results[static_cast<std::size_t>(index)];
     const std::string text = ExtractField(record, FieldDelimiter, 3);
+    const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
+                                         std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
     std::string document;
     if (m_resultsInArabic) {
         const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
-        const QString arabic = arabicOfVerse(std::atoi(ExtractField(record, FieldDelimiter, 1).c_str()),
-                                             std::atoi(ExtractField(record, FieldDelimiter, 2).c_str()));
         document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace);
     } else if (m_foldedTexts.empty()) {
-        document = verseDocument(text, searchPattern().value_or(std::string()));
+        document = verseDocument(arabic, text, searchPattern().value_or(std::string()), m_arabicFace);
     } else {
-        document = translatedVerseDocument(QString::fromStdString(text), trimmedSearchText(), m_translation);
+        document = translatedVerseDocument(arabic, QString::fromStdString(text), trimmedSearchText(), m_translation,
+                                           m_arabicFace);
     }
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     adaptReadingDocument(*ViewVerseDlg->VerseEdit->document(), m_appearance);

@@ -5,7 +5,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace {
+
+// The English verse as the viewer writes it: every occurrence of searchText,
+// as searchText reads, in red.
+std::string englishText(std::string_view verseText, std::string_view searchText)
+{
+    std::string highlight = "\\cf1 ";
+    highlight.append(searchText);
+    highlight.append("\\cf0 ");
+    return ReplaceTextNoCase(verseText, searchText, highlight);
+}
+
+} // namespace
 
 std::string verseDocument(std::string_view verseText, std::string_view searchText)
 {
@@ -15,12 +30,8 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
                                                "\\viewkind4\\uc1\\pard\\f0\\fs16 ";
     static_assert(Header.size() == 150);
 
-    std::string highlight = "\\cf1 ";
-    highlight.append(searchText);
-    highlight.append("\\cf0 ");
-
     std::string document(Header);
-    document.append(ReplaceTextNoCase(verseText, searchText, highlight));
+    document.append(englishText(verseText, searchText));
     document.append(" \\par}");
     document.append("\r\n");
     return document;
@@ -132,28 +143,65 @@ std::vector<bool> translationHits(const QString &text, const QString &searchText
     return red;
 }
 
+// A translation's text as the viewer writes it, the characters marked in red
+// so.
+std::string translationText(const QString &text, const std::vector<bool> &red)
+{
+    std::string written;
+    appendText(written, text, red);
+    return written;
+}
+
+// A document of the viewer's: the verse's Arabic in arabicFace, the
+// characters of arabicRed in red, unless there is none to show; then the
+// paragraph of the translation, text already written in the document's form.
+std::string documentUnderArabic(const QString &arabicFace, const std::optional<QString> &arabic,
+                                const std::vector<bool> &arabicRed, bool rightToLeft, std::string_view text)
+{
+    std::string document = viewerHeader(arabicFace);
+    if (arabic) {
+        startArabic(document);
+        appendText(document, *arabic, arabicRed);
+        document += "\\par";
+    }
+    if (arabic || rightToLeft)
+        startTranslation(document, rightToLeft);
+    document += text;
+    document += " \\par}\r\n";
+    return document;
+}
+
+// The Arabic shown above a hit of a search for a translation's text: none
+// for a record that names no verse of the book.
+std::optional<QString> arabicShown(const QString &arabic)
+{
+    return arabic.isEmpty() ? std::nullopt : std::optional<QString>(arabic);
+}
+
 } // namespace
+
+std::string verseDocument(const QString &arabic, std::string_view verseText, std::string_view searchText,
+                          const QString &arabicFace)
+{
+    return documentUnderArabic(arabicFace, arabicShown(arabic), {}, false, englishText(verseText, searchText));
+}
 
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language)
 {
-    std::string document = viewerHeader(defaultArabicFace());
-    if (language.rightToLeft)
-        startTranslation(document, true);
-    appendText(document, verseText, translationHits(verseText, searchText, language));
-    document += " \\par}\r\n";
-    return document;
+    return translatedVerseDocument(QString(), verseText, searchText, language);
+}
+
+std::string translatedVerseDocument(const QString &arabic, const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language, const QString &arabicFace)
+{
+    return documentUnderArabic(arabicFace, arabicShown(arabic), {}, language.rightToLeft,
+                               translationText(verseText, translationHits(verseText, searchText, language)));
 }
 
 std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
                                 const TranslationLanguage &language, const QString &arabicFace)
 {
-    std::string document = viewerHeader(arabicFace);
-    startArabic(document);
-    appendText(document, arabic, arabicMatchedCharacters(arabic, searchText));
-    document += "\\par";
-    startTranslation(document, language.rightToLeft);
-    appendText(document, translation, translationHits(translation, searchText, language));
-    document += " \\par}\r\n";
-    return document;
+    return documentUnderArabic(arabicFace, arabic, arabicMatchedCharacters(arabic, searchText), language.rightToLeft,
+                               translationText(translation, translationHits(translation, searchText, language)));
 }

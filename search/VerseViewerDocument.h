@@ -17,10 +17,25 @@
 // 8 points, followed by CR LF.
 std::string verseDocument(std::string_view verseText, std::string_view searchText);
 
+// What the viewer shows for a hit of a search in the English: the verse's
+// Arabic, right to left in arabicFace (one of ArabicFaces), nothing of it in
+// red, and beneath it the English as verseDocument writes it. A verse
+// without Arabic (a record naming no verse of the book) shows the English
+// alone.
+std::string verseDocument(const QString &arabic, std::string_view verseText, std::string_view searchText,
+                          const QString &arabicFace = defaultArabicFace());
+
 // The same for a hit in another translation: the text in any script, every
 // place where its folded form holds the folded search text in red.
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language);
+
+// What the viewer shows for such a hit: the verse's Arabic as above a hit
+// in the English, beneath it the translation as translatedVerseDocument
+// writes it.
+std::string translatedVerseDocument(const QString &arabic, const QString &verseText, const QString &searchText,
+                                    const TranslationLanguage &language,
+                                    const QString &arabicFace = defaultArabicFace());
 
 // The same for a hit of a search for Arabic: the verse's Arabic, right to
 // left in arabicFace (one of ArabicFaces), the letters the search text

@@ -25,11 +25,15 @@
 #include <QMovie>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -184,18 +188,44 @@ protected:
     }
 };
 
+// The texts of the block's runs drawn in red.
+QStringList redRunsIn(const QTextBlock &block)
+{
+    QStringList runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.charFormat().foreground().color() == QColor(255, 0, 0))
+            runs.append(fragment.text());
+    }
+    return runs;
+}
+
 // The texts of the runs drawn in red.
 QStringList redRuns(const QTextDocument &document)
 {
     QStringList runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().foreground().color() == QColor(255, 0, 0))
-                runs.append(fragment.text());
-        }
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        runs += redRunsIn(block);
     return runs;
+}
+
+// The verse's Arabic, as the viewer shows it above the hit of a record
+// (chapter|verse|text); none for a record that names no verse of the book.
+QString arabicOfRecord(const std::string &record)
+{
+    const std::size_t first = record.find('|');
+    return arabicOfVerse(std::atoi(record.substr(0, first).c_str()), std::atoi(record.substr(first + 1).c_str()));
+}
+
+// Selects the hit listed for marker ("[chapter:verse]"); false when none is.
+bool selectHit(const std::string &marker)
+{
+    for (int row = 0; row < SearchDlg->ResultListBox->count(); ++row) {
+        SearchDlg->ResultListBox->setCurrentRow(row);
+        if (SearchDlg->GetSelectedMarker() == marker)
+            return true;
+    }
+    return false;
 }
 
 // The first and last columns a label's text inks, in its window's
@@ -278,6 +308,8 @@ private slots:
     void init();
 
     void layoutAsCreated();
+    void layoutMadeLarger_data();
+    void layoutMadeLarger();
     void resultCountStandsApartFromItsCaption_data();
     void resultCountStandsApartFromItsCaption();
     void searchText();
@@ -314,6 +346,13 @@ private slots:
     void arabicTypedAndPastedRightToLeft();
     void viewerShowsTheArabicHit();
     void viewerShowsTheArabicInTheChosenFace();
+    void viewerShowsTheArabicAboveATranslation_data();
+    void viewerShowsTheArabicAboveATranslation();
+
+    void viewerLayoutMadeLarger();
+    void viewerShowsALongVerseWhole_data();
+    void viewerShowsALongVerseWhole();
+    void viewerKeepsTheReadersSize();
 };
 
 void TestSearchDialog::initTestCase()
@@ -393,6 +432,60 @@ void TestSearchDialog::layoutAsCreated()
     // Esc does not close it, Enter in the empty search text does nothing.
     QTest::keyClick(fresh.focusWidget(), Qt::Key_Escape);
     QVERIFY(fresh.isVisible());
+}
+
+void TestSearchDialog::layoutMadeLarger_data()
+{
+    // Where each control goes in the dialog made 154 wider and 144 higher:
+    // the list takes the room, the buttons keep to the right and the
+    // bottom, the options' page and its fields widen.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("options page") << u"PageControl1"_s << QRect(8, 8, 395, 169);
+    QTest::newRow("search text") << u"SearchEdit"_s << QRect(8, 24, 371, 21);
+    QTest::newRow("chapter") << u"ChapterCombo"_s << QRect(8, 72, 371, 21);
+    QTest::newRow("all chapters") << u"SearchAllCheck"_s << QRect();
+    QTest::newRow("caption") << u"Label1"_s << QRect();
+    QTest::newRow("Cancel") << u"CancelBtn"_s << QRect(410, 28, 81, 25);
+    QTest::newRow("Reset") << u"ResetBtn"_s << QRect(410, 58, 81, 25);
+    QTest::newRow("Find Now") << u"FindBtn"_s << QRect(410, 88, 81, 25);
+    QTest::newRow("animation") << u"Animate"_s << QRect(426, 128, 48, 50);
+    QTest::newRow("upper bevel") << u"Bevel1"_s << QRect(8, 184, 483, 2);
+    QTest::newRow("count") << u"ResultLabel"_s << QRect();
+    QTest::newRow("results") << u"ResultListBox"_s << QRect(8, 208, 483, 265);
+    QTest::newRow("lower bevel") << u"Bevel3"_s << QRect(8, 479, 483, 2);
+    QTest::newRow("result glyph") << u"BitImage"_s << QRect(8, 488, 16, 14);
+    QTest::newRow("View Verse") << u"ViewVerseBtn"_s << QRect(266, 488, 81, 25);
+    QTest::newRow("Goto") << u"GotoBtn"_s << QRect(354, 488, 137, 25);
+}
+
+void TestSearchDialog::layoutMadeLarger()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, placed); // none: where the layout put it
+
+    TSearchDlg fresh;
+    QCOMPARE(fresh.minimumSize(), QSize(346, 376));
+    QCOMPARE(fresh.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QWidget *widget = fresh.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    const QRect designed = widget->geometry();
+    // Inside the options page, as far from its right edge as in the layout.
+    const int pageMargin = fresh.TabSheet1->width() - widget->geometry().right();
+
+    fresh.resize(500, 520);
+    QTRY_COMPARE(fresh.size(), QSize(500, 520));
+    QCOMPARE(widget->geometry(), placed.isValid() ? placed : designed);
+    if (widget->parentWidget() == fresh.TabSheet1 && placed.isValid())
+        QCOMPARE(fresh.TabSheet1->width() - widget->geometry().right(), pageMargin);
+
+    // It goes no smaller than its layout, and back there the control is
+    // where the layout put it.
+    fresh.resize(300, 300);
+    QTRY_COMPARE(fresh.size(), QSize(346, 376));
+    QCOMPARE(widget->geometry(), designed);
 }
 
 void TestSearchDialog::resultCountStandsApartFromItsCaption_data()
@@ -917,23 +1010,33 @@ void TestSearchDialog::viewVerseShowsSelectedHit()
     const std::string record = SearchDlg->Results[std::size_t(hit)];
     const QString verseText = Cp1252::toUnicode(record.substr(record.find('|', record.find('|') + 1) + 1));
 
+    const QString arabic = arabicOfRecord(record);
+    QVERIFY(!arabic.isEmpty());
+
     QString caption;
     QString shown;
     QStringList red;
+    QStringList redInArabic;
+    Qt::LayoutDirection arabicDirection = Qt::LeftToRight;
     bool closeFocused = false;
     viewVerse([&] {
         caption = ViewVerseDlg->windowTitle();
         shown = ViewVerseDlg->VerseEdit->toPlainText();
         red = redRuns(*ViewVerseDlg->VerseEdit->document());
+        redInArabic = redRunsIn(ViewVerseDlg->VerseEdit->document()->firstBlock());
+        arabicDirection = ViewVerseDlg->VerseEdit->document()->firstBlock().textDirection();
         closeFocused = ViewVerseDlg->focusWidget() == ViewVerseDlg->CloseBtn;
         QTest::keyClick(ViewVerseDlg->CloseBtn, Qt::Key_Return);
     });
     QCOMPARE(caption, list->item(hit)->text());
     QVERIFY(caption.startsWith(QLatin1String("Chapter ")) && caption.endsWith(u'.'));
     QVERIFY(closeFocused);
-    // The verse's text with every occurrence red, as typed; none when the
-    // text was found only in the numbers.
-    QCOMPARE(shown.trimmed(), verseText.trimmed().replace(typed, typed, Qt::CaseInsensitive));
+    // The verse's Arabic, right to left and nothing of it red, then the
+    // verse's text with every occurrence red, as typed; none when the text
+    // was found only in the numbers.
+    QCOMPARE(shown.trimmed(), arabic + u'\n' + verseText.trimmed().replace(typed, typed, Qt::CaseInsensitive));
+    QCOMPARE(arabicDirection, Qt::RightToLeft);
+    QCOMPARE(redInArabic, QStringList());
     QCOMPARE(red.size(), int(verseText.count(typed, Qt::CaseInsensitive)));
     for (const QString &run : red)
         QCOMPARE(run, typed);
@@ -1034,8 +1137,12 @@ void TestSearchDialog::linesOfAnyForm()
         red = redRuns(*ViewVerseDlg->VerseEdit->document());
         ViewVerseDlg->CloseBtn->click();
     });
-    // The document ends with a blank before its paragraph mark.
-    QCOMPARE(shown, firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' ');
+    // The verse's Arabic above, where the record names a verse of the book;
+    // the document ends with a blank before its paragraph mark.
+    const QString arabic = arabicOfRecord(firstRecord.toStdString());
+    QCOMPARE(shown,
+             (arabic.isEmpty() ? QString() : arabic + u'\n')
+                 + (firstShown.isEmpty() ? QStringLiteral(" ") : firstShown + u' '));
     QCOMPARE(red, firstRed);
 }
 
@@ -1364,9 +1471,193 @@ void TestSearchDialog::viewerShowsTheArabicInTheChosenFace()
     SearchDlg->ResetBtn->click();
 }
 
+void TestSearchDialog::viewerShowsTheArabicAboveATranslation_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Russian") << u"ru"_s << QString::fromUtf8("милостивого") << u"Scheherazade"_s;
+    QTest::newRow("French, in the other face") << u"fr"_s << u"somnolence"_s << u"Amiri Quran"_s;
+}
+
+void TestSearchDialog::viewerShowsTheArabicAboveATranslation()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+    QFETCH(QString, face);
+
+    const auto restore = qScopeGuard([] {
+        SearchDlg->useTranslation(englishTranslation());
+        SearchDlg->useArabicFace(QStringLiteral("Scheherazade"));
+    });
+    SearchDlg->useTranslation(*translationOfCode(code));
+    SearchDlg->useArabicFace(face);
+    runSearch(typed);
+    QVERIFY(SearchDlg->ResultListBox->count() > 0);
+    SearchDlg->ResultListBox->setCurrentRow(0);
+    const std::string record = SearchDlg->Results.front();
+    const QString translation = QString::fromStdString(record.substr(record.find('|', record.find('|') + 1) + 1));
+
+    QStringList blocks;
+    QList<Qt::LayoutDirection> directions;
+    QStringList faces;
+    QList<QStringList> red;
+    viewVerse([&] {
+        const QTextDocument &document = *ViewVerseDlg->VerseEdit->document();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            blocks << block.text();
+            directions << block.textDirection();
+            faces << block.begin().fragment().charFormat().font().families().value(0);
+            red << redRunsIn(block);
+        }
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0], arabicOfRecord(record));
+    QCOMPARE(directions[0], Qt::RightToLeft);
+    QCOMPARE(faces[0], face);
+    QCOMPARE(red[0], QStringList());
+    // The translation beneath it as without the Arabic, its hits red.
+    QCOMPARE(blocks[1].trimmed(), translation.trimmed());
+    QCOMPARE(directions[1], Qt::LeftToRight);
+    QVERIFY(faces[1] != face);
+    QVERIFY(!red[1].isEmpty());
+    for (const QString &run : std::as_const(red[1]))
+        QCOMPARE(run.toLower(), typed.toLower());
+}
+
+// --- The viewer's size --------------------------------------------------------
+
+void TestSearchDialog::viewerLayoutMadeLarger()
+{
+    TViewVerseDlg fresh;
+    QCOMPARE(fresh.size(), QSize(385, 216));
+    QCOMPARE(fresh.minimumSize(), QSize(385, 216));
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(fresh.size(), QSize(385, 216));
+    QCOMPARE(fresh.VerseEdit->geometry(), QRect(8, 8, 369, 161));
+    QCOMPARE(fresh.Bevel1->geometry(), QRect(8, 176, 369, 2));
+    QCOMPARE(fresh.CloseBtn->geometry(), QRect(302, 184, 75, 25));
+
+    fresh.resize(600, 400);
+    QTRY_COMPARE(fresh.size(), QSize(600, 400));
+    QCOMPARE(fresh.VerseEdit->geometry(), QRect(8, 8, 584, 345));
+    QCOMPARE(fresh.Bevel1->geometry(), QRect(8, 360, 584, 2));
+    QCOMPARE(fresh.CloseBtn->geometry(), QRect(517, 368, 75, 25));
+}
+
+void TestSearchDialog::viewerShowsALongVerseWhole_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("English") << u"en"_s << u"drowsiness"_s;
+    QTest::newRow("French") << u"fr"_s << u"somnolence"_s;
+    QTest::newRow("Arabic") << u"en"_s << QString::fromUtf8("القيوم");
+}
+
+void TestSearchDialog::viewerShowsALongVerseWhole()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, typed);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->size(), QSize(1280, 1024));
+    const auto restore = qScopeGuard([] {
+        SearchDlg->useReadingAppearance({});
+        SearchDlg->useTranslation(englishTranslation());
+    });
+    SearchDlg->useReadingAppearance({.textSize = 200});
+    SearchDlg->useTranslation(*translationOfCode(code));
+    QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+    SearchDlg->ChapterCombo->setCurrentIndex(2);
+    runSearch(typed);
+    QVERIFY(selectHit("[2:255]"));
+    const std::string record = SearchDlg->Results[std::size_t(SearchDlg->ResultListBox->currentRow())];
+
+    QStringList blocks;
+    int scrollRange = -1;
+    int documentHeight = 0;
+    int viewportHeight = 0;
+    QRect frame;
+    QSize size;
+    viewVerse([&] {
+        QTextEdit *edit = ViewVerseDlg->VerseEdit;
+        QCoreApplication::processEvents();
+        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+            blocks << block.text().remove(QChar(0x200D));
+        scrollRange = edit->verticalScrollBar()->maximum();
+        documentHeight = int(std::ceil(edit->document()->size().height()));
+        viewportHeight = edit->viewport()->height();
+        frame = ViewVerseDlg->frameGeometry();
+        size = ViewVerseDlg->size();
+        ViewVerseDlg->CloseBtn->click();
+    });
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(blocks[0], arabicOfVerse(2, 255));
+    QVERIFY(blocks[1].size() > 300);
+    // Nothing to scroll: the viewer grew, within the screen, to show it all.
+    QCOMPARE(scrollRange, 0);
+    QVERIFY2(documentHeight <= viewportHeight,
+             qPrintable(QStringLiteral("%1 high in %2").arg(documentHeight).arg(viewportHeight)));
+    QVERIFY(size.width() >= 385 && size.height() > 216);
+    QVERIFY2(
+        screen->availableGeometry().contains(frame),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+void TestSearchDialog::viewerKeepsTheReadersSize()
+{
+    const auto restore = qScopeGuard([] { SearchDlg->useReadingAppearance({}); });
+    SearchDlg->useReadingAppearance({.textSize = 200});
+    // Shows the hit for marker, found in its chapter by typed, and resizes
+    // the viewer to resized, as the reader would, unless it is empty; gives
+    // the size the viewer was shown at and whether it had anything to scroll.
+    const auto view = [](const QString &typed, int chapter, const std::string &marker, QSize resized = {}) {
+        SearchDlg->ResetBtn->click();
+        if (SearchDlg->SearchAllCheck->isChecked())
+            QTest::mouseClick(SearchDlg->SearchAllCheck, Qt::LeftButton);
+        SearchDlg->ChapterCombo->setCurrentIndex(chapter);
+        runSearch(typed);
+        QSize shown;
+        bool scrolls = true;
+        if (!selectHit(marker))
+            return std::pair(shown, scrolls);
+        viewVerse([&] {
+            QCoreApplication::processEvents();
+            shown = ViewVerseDlg->size();
+            scrolls = ViewVerseDlg->VerseEdit->verticalScrollBar()->maximum() > 0;
+            if (resized.isValid())
+                ViewVerseDlg->resize(resized);
+            ViewVerseDlg->CloseBtn->click();
+        });
+        return std::pair(shown, scrolls);
+    };
+    const QString shortVerse = QStringLiteral("Entirely Merciful");
+
+    // A short verse, even at twice the size, keeps the layout's size.
+    QCOMPARE(view(shortVerse, 1, "[1:3]", QSize(620, 420)), std::pair(QSize(385, 216), false));
+    // The size the reader gave it holds from then on, for a short verse and
+    // as the start of a long one's.
+    QCOMPARE(view(shortVerse, 1, "[1:3]"), std::pair(QSize(620, 420), false));
+    const auto [longShown, longScrolls] = view(QStringLiteral("drowsiness"), 2, "[2:255]");
+    QVERIFY(!longScrolls);
+    QVERIFY(longShown.width() >= 620 && longShown.height() > 420);
+    QCOMPARE(view(shortVerse, 1, "[1:3]", QSize(385, 216)), std::pair(QSize(620, 420), false));
+    QCOMPARE(view(shortVerse, 1, "[1:3]"), std::pair(QSize(385, 216), false));
+}
+
+// The viewer is sized for the screen it shows on: the tests give it one of
+// 1280x1024, for the offscreen platform's own is 800x800.
+void useReadersScreen()
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + SCREEN_CONFIG);
+}
+
 int main(int argc, char *argv[])
 {
-    return runTests<TApplication, TestSearchDialog>(argc, argv);
+    return runTests<TApplication, TestSearchDialog>(argc, argv, {.beforeApplication = useReadersScreen});
 }
 
 #include "tst_searchdialog.moc"

@@ -1,29 +1,37 @@
 // The stand-ins for the Windows controls the program relies on: the tool bar
 // button with its two-state mode, its highlight and its Alt+letter, and the
 // list view's drawing of its texts; what assistive technology reads of the
-// buttons and the menu titles; and handlers' failures reported where a signal
-// called them.
+// buttons and the menu titles; handlers' failures reported where a signal
+// called them; and the controls of a window the reader makes larger, and the
+// size a window takes to show its text whole.
 
 #include "AccessibleFactory.h"
+#include "EdgeAnchoring.h"
 #include "ErrorReport.h"
 #include "ExplorerButton.h"
 #include "ListBox.h"
 #include "ListView.h"
 #include "MessageBoxProbe.h"
 #include "SoftHyphenNames.h"
+#include "WholeDocumentSize.h"
+#include "WindowPlacement.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 class TestWidgets : public QObject
 {
@@ -354,6 +362,161 @@ private slots:
         QCOMPARE(buttonShortcut(&helpButton), QString());
         QCOMPARE(titleShortcut(file), QStringLiteral("Alt+F"));
         QCOMPARE(titleShortcut(help), QStringLiteral("Alt+H"));
+    }
+
+    void anchoredGeometry_data()
+    {
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<QSize>("growth");
+        QTest::addColumn<QRect>("placed");
+        const QRect designed(10, 20, 100, 40);
+        QTest::newRow("anchored to nothing: stays") << 0 << QSize(50, 30) << designed;
+        QTest::newRow("left and top: stays") << int(Qt::LeftEdge | Qt::TopEdge) << QSize(50, 30) << designed;
+        QTest::newRow("right alone: moves across") << int(Qt::RightEdge) << QSize(50, 30) << QRect(60, 20, 100, 40);
+        QTest::newRow("bottom alone: moves down") << int(Qt::BottomEdge) << QSize(50, 30) << QRect(10, 50, 100, 40);
+        QTest::newRow("both sides: wider")
+            << int(Qt::LeftEdge | Qt::RightEdge) << QSize(50, 30) << QRect(10, 20, 150, 40);
+        QTest::newRow("every edge: larger both ways")
+            << int(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge) << QSize(50, 30)
+            << QRect(10, 20, 150, 70);
+        QTest::newRow("right and bottom: follows the corner")
+            << int(Qt::RightEdge | Qt::BottomEdge) << QSize(50, 30) << QRect(60, 50, 100, 40);
+        QTest::newRow("window smaller again")
+            << int(Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge) << QSize(-50, -30) << QRect(10, -10, 50, 40);
+    }
+
+    void anchoredGeometry()
+    {
+        QFETCH(int, edges);
+        QFETCH(QSize, growth);
+        QFETCH(QRect, placed);
+        QCOMPARE(::anchoredGeometry(QRect(10, 20, 100, 40), Qt::Edges(edges), growth), placed);
+    }
+
+    // A window laid out by position, made larger and smaller again by the
+    // reader: the controls inside a tab page follow the page, which follows
+    // the window.
+    void anchoredControlsFollowTheWindow()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto *tabs = new QTabWidget(&window);
+        tabs->setGeometry(8, 8, 200, 100);
+        auto *page = new QWidget;
+        tabs->addTab(page, QStringLiteral("Page"));
+        auto *field = new QLineEdit(page);
+        field->setGeometry(4, 4, 150, 20);
+        auto *list = new TListBox(&window);
+        list->setGeometry(8, 116, 284, 40);
+        auto *button = new QPushButton(QStringLiteral("Close"), &window);
+        button->setGeometry(220, 166, 72, 25);
+        auto *anchoring = new EdgeAnchoring(&window);
+        anchoring->anchor({tabs, field}, Qt::LeftEdge | Qt::RightEdge);
+        anchoring->anchor({list}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+        anchoring->anchor({button}, Qt::RightEdge | Qt::BottomEdge);
+        QCOMPARE(anchoring->designedSize(), QSize(300, 200));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int fieldMargin = page->width() - field->geometry().right();
+
+        window.resize(420, 260);
+        QTRY_COMPARE(window.size(), QSize(420, 260));
+        QCOMPARE(tabs->geometry(), QRect(8, 8, 320, 100));
+        QCOMPARE(field->geometry(), QRect(4, 4, 270, 20));
+        QCOMPARE(page->width() - field->geometry().right(), fieldMargin);
+        QCOMPARE(list->geometry(), QRect(8, 116, 404, 100));
+        QCOMPARE(button->geometry(), QRect(340, 226, 72, 25));
+
+        window.resize(300, 200);
+        QTRY_COMPARE(window.size(), QSize(300, 200));
+        QCOMPARE(tabs->geometry(), QRect(8, 8, 200, 100));
+        QCOMPARE(field->geometry(), QRect(4, 4, 150, 20));
+        QCOMPARE(list->geometry(), QRect(8, 116, 284, 40));
+        QCOMPARE(button->geometry(), QRect(220, 166, 72, 25));
+
+        // A control gone is passed over.
+        delete list;
+        window.resize(350, 220);
+        QTRY_COMPARE(button->geometry(), QRect(270, 186, 72, 25));
+    }
+
+    void dialogBorders()
+    {
+        QWidget resizable;
+        resizable.resize(346, 376);
+        setResizableDialogBorder(&resizable);
+        QCOMPARE(resizable.minimumSize(), QSize(346, 376));
+        QCOMPARE(resizable.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(!resizable.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        resizable.resize(200, 500);
+        QCOMPARE(resizable.size(), QSize(346, 500));
+
+        QWidget fixed;
+        fixed.resize(200, 100);
+        setDialogBorder(&fixed);
+        QCOMPARE(fixed.minimumSize(), QSize(200, 100));
+        QCOMPARE(fixed.maximumSize(), QSize(200, 100));
+        QCOMPARE(fixed.windowFlags(), resizable.windowFlags());
+    }
+
+    void wholeDocumentSize_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<QSize>("room");
+        // What the result must be; nothing when it is only to show the text whole.
+        QTest::addColumn<QSize>("exactly");
+        QTest::addColumn<bool>("wider");
+        const QSize screen(1280, 1000);
+        QTest::newRow("a few words: as it is") << 5 << screen << QSize(385, 216) << false;
+        QTest::newRow("a few lines more: taller") << 60 << screen << QSize() << false;
+        QTest::newRow("a long text: wider and taller") << 500 << screen << QSize() << true;
+        QTest::newRow("more than the screen holds: the whole screen") << 40000 << screen << screen << true;
+        QTest::newRow("a screen smaller than the window: as it is")
+            << 1200 << QSize(300, 200) << QSize(385, 216) << false;
+    }
+
+    void wholeDocumentSize()
+    {
+        QFETCH(int, words);
+        QFETCH(QSize, room);
+        QFETCH(QSize, exactly);
+        QFETCH(bool, wider);
+
+        QTextDocument document;
+        QFont font = document.defaultFont();
+        font.setPixelSize(16);
+        document.setDefaultFont(font);
+        QStringList text;
+        for (int word = 0; word < words; ++word)
+            text << QStringLiteral("verse%1").arg(word % 7);
+        document.setPlainText(text.join(u' '));
+        document.setTextWidth(369);
+
+        const QSize start(385, 216);
+        const QSize around(16, 55);
+        const QSize size = ::wholeDocumentSize(document, start, around, room);
+        // The document shown keeps its layout.
+        QCOMPARE(document.textWidth(), 369.0);
+        if (exactly.isValid()) {
+            QCOMPARE(size, exactly);
+            return;
+        }
+        QVERIFY(size.height() > start.height());
+        QCOMPARE(size.width() > start.width(), wider);
+        QVERIFY(size.width() <= room.width() && size.height() <= room.height());
+        // Seen whole at that size.
+        document.setTextWidth(size.width() - around.width());
+        QVERIFY2(
+            document.size().height() + around.height() <= size.height(),
+            qPrintable(
+                QStringLiteral("%1 high in %2x%3").arg(document.size().height()).arg(size.width()).arg(size.height())));
+        // Wider only where the width it had would have made it taller than
+        // wide, and no taller than wide then.
+        if (size.width() > start.width()) {
+            document.setTextWidth(start.width() - around.width());
+            QVERIFY(document.size().height() + around.height() > start.width());
+            QVERIFY(size.height() <= size.width());
+        }
     }
 
     // Destroying a list box with rows empties its model after the list box's
