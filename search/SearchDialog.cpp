@@ -76,6 +76,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     auto *anchoring = new EdgeAnchoring(this);
     anchoring->anchor({PageControl1, SearchEdit, ChapterCombo, Bevel1}, Qt::LeftEdge | Qt::RightEdge);
     anchoring->anchor({CancelBtn, ResetBtn, FindBtn, Animate}, Qt::RightEdge);
+    anchoring->anchor({SearchTextNote}, Qt::LeftEdge | Qt::RightEdge);
     anchoring->anchor({ResultListBox}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     anchoring->anchor({Bevel3}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     anchoring->anchor({BitImage}, Qt::BottomEdge);
@@ -463,12 +464,13 @@ void TSearchDlg::ViewVerseBtnClick(QObject *)
     std::string document;
     if (m_resultsInArabic) {
         const QString translation = m_foldedTexts.empty() ? Cp1252::toUnicode(text) : QString::fromStdString(text);
-        document = arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace);
+        document =
+            arabicVerseDocument(arabic, translation, trimmedSearchText(), m_translation, m_arabicFace, m_wordMatch);
     } else if (m_foldedTexts.empty()) {
-        document = verseDocument(arabic, text, searchPattern().value_or(std::string()), m_arabicFace);
+        document = verseDocument(arabic, text, searchPattern().value_or(std::string()), m_arabicFace, m_wordMatch);
     } else {
         document = translatedVerseDocument(arabic, QString::fromStdString(text), trimmedSearchText(), m_translation,
-                                           m_arabicFace);
+                                           m_arabicFace, m_wordMatch);
     }
     loadRichText(*ViewVerseDlg->VerseEdit->document(), document);
     adaptReadingDocument(*ViewVerseDlg->VerseEdit->document(), m_appearance);

@@ -48,7 +48,8 @@ std::string ExtractField(std::string_view line, char delimiter, int n)
     return field;
 }
 
-std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement)
+std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement,
+                              WordMatch matching)
 {
     // The search's own matcher, so that the viewer marks exactly what the
     // search matched. Continuing its scan after a match is searching the
@@ -59,6 +60,8 @@ std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std:
     std::size_t restStart = 0;
     for (std::int32_t position = finder.SetText(text); position != 0; position = finder.FindNext()) {
         const std::size_t matchStart = static_cast<std::size_t>(position - 1);
+        if (matching == WordMatch::WholeWords && !isWholeWordAt(text, matchStart, find.size()))
+            continue;
         out.append(text.substr(restStart, matchStart - restStart));
         out.append(replacement);
         restStart = matchStart + find.size();

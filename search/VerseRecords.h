@@ -4,6 +4,8 @@
 // reads and shows them: "chapter|verse|text", 8-bit text in the index's code
 // page (Windows-1252 for English, UTF-8 for another translation).
 
+#include "WholeWords.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,10 @@ std::string ExtractField(std::string_view line, char delimiter, int n);
 
 // text with every occurrence of find, found from left to right without
 // regard to the case of ASCII letters, replaced by replacement. Occurrences
-// do not overlap; an empty find changes nothing.
-std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement);
+// do not overlap; an empty find changes nothing. With whole words an
+// occurrence inside a longer word is left as it is.
+std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement,
+                              WordMatch matching = WordMatch::Anywhere);
 
 // A hit as ResultListBox shows it: "Chapter c : name, Verse v." with the
 // chapter's name from names, or "Chapter c, Verse v." when there are no

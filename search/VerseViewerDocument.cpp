@@ -12,12 +12,13 @@ namespace {
 
 // The English verse as the viewer writes it: every occurrence of searchText,
 // as searchText reads, in red.
-std::string englishText(std::string_view verseText, std::string_view searchText)
+std::string englishText(std::string_view verseText, std::string_view searchText,
+                        WordMatch matching = WordMatch::Anywhere)
 {
     std::string highlight = "\\cf1 ";
     highlight.append(searchText);
     highlight.append("\\cf0 ");
-    return ReplaceTextNoCase(verseText, searchText, highlight);
+    return ReplaceTextNoCase(verseText, searchText, highlight, matching);
 }
 
 } // namespace
@@ -131,13 +132,14 @@ void appendText(std::string &document, QStringView text, const std::vector<bool>
 
 // The characters of text that hold the search text, both folded for the
 // language; folding keeps every character in its place.
-std::vector<bool> translationHits(const QString &text, const QString &searchText, const TranslationLanguage &language)
+std::vector<bool> translationHits(const QString &text, const QString &searchText, const TranslationLanguage &language,
+                                  WordMatch matching = WordMatch::Anywhere)
 {
     const QString folded = foldedForSearch(text, language);
     const QString pattern = foldedForSearch(searchText, language);
     std::vector<bool> red(std::size_t(text.size()), false);
-    for (qsizetype at = pattern.isEmpty() ? -1 : folded.indexOf(pattern); at >= 0;
-         at = folded.indexOf(pattern, at + pattern.size())) {
+    for (qsizetype at = pattern.isEmpty() ? -1 : indexOfMatch(folded, pattern, 0, matching); at >= 0;
+         at = indexOfMatch(folded, pattern, at + pattern.size(), matching)) {
         std::fill(red.begin() + at, red.begin() + at + pattern.size(), true);
     }
     return red;
@@ -181,9 +183,10 @@ std::optional<QString> arabicShown(const QString &arabic)
 } // namespace
 
 std::string verseDocument(const QString &arabic, std::string_view verseText, std::string_view searchText,
-                          const QString &arabicFace)
+                          const QString &arabicFace, WordMatch matching)
 {
-    return documentUnderArabic(arabicFace, arabicShown(arabic), {}, false, englishText(verseText, searchText));
+    return documentUnderArabic(arabicFace, arabicShown(arabic), {}, false,
+                               englishText(verseText, searchText, matching));
 }
 
 std::string translatedVerseDocument(const QString &verseText, const QString &searchText,
@@ -193,15 +196,16 @@ std::string translatedVerseDocument(const QString &verseText, const QString &sea
 }
 
 std::string translatedVerseDocument(const QString &arabic, const QString &verseText, const QString &searchText,
-                                    const TranslationLanguage &language, const QString &arabicFace)
+                                    const TranslationLanguage &language, const QString &arabicFace, WordMatch matching)
 {
     return documentUnderArabic(arabicFace, arabicShown(arabic), {}, language.rightToLeft,
-                               translationText(verseText, translationHits(verseText, searchText, language)));
+                               translationText(verseText, translationHits(verseText, searchText, language, matching)));
 }
 
 std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
-                                const TranslationLanguage &language, const QString &arabicFace)
+                                const TranslationLanguage &language, const QString &arabicFace, WordMatch matching)
 {
-    return documentUnderArabic(arabicFace, arabic, arabicMatchedCharacters(arabic, searchText), language.rightToLeft,
-                               translationText(translation, translationHits(translation, searchText, language)));
+    return documentUnderArabic(
+        arabicFace, arabic, arabicMatchedCharacters(arabic, searchText, matching), language.rightToLeft,
+        translationText(translation, translationHits(translation, searchText, language, matching)));
 }

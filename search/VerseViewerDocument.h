@@ -6,6 +6,7 @@
 
 #include "ArabicFaces.h"
 #include "Translations.h"
+#include "WholeWords.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ std::string verseDocument(std::string_view verseText, std::string_view searchTex
 // Arabic, right to left in arabicFace (one of ArabicFaces), nothing of it in
 // red, and beneath it the English as verseDocument writes it. A verse
 // without Arabic (a record naming no verse of the book) shows the English
-// alone.
+// alone. With whole words only the text's whole-word occurrences are red.
 std::string verseDocument(const QString &arabic, std::string_view verseText, std::string_view searchText,
-                          const QString &arabicFace = defaultArabicFace());
+                          const QString &arabicFace = defaultArabicFace(), WordMatch matching = WordMatch::Anywhere);
 
 // The same for a hit in another translation: the text in any script, every
 // place where its folded form holds the folded search text in red.
@@ -35,12 +36,15 @@ std::string translatedVerseDocument(const QString &verseText, const QString &sea
 // writes it.
 std::string translatedVerseDocument(const QString &arabic, const QString &verseText, const QString &searchText,
                                     const TranslationLanguage &language,
-                                    const QString &arabicFace = defaultArabicFace());
+                                    const QString &arabicFace = defaultArabicFace(),
+                                    WordMatch matching = WordMatch::Anywhere);
 
 // The same for a hit of a search for Arabic: the verse's Arabic, right to
 // left in arabicFace (one of ArabicFaces), the letters the search text
 // matched and their marks in red; beneath it the verse in the translation
 // searched, in red where it holds the search text too. A translation
-// written in Arabic letters keeps the first face.
+// written in Arabic letters keeps the first face. With whole words, only
+// whole-word matches are red, in the Arabic and the translation alike.
 std::string arabicVerseDocument(const QString &arabic, const QString &translation, const QString &searchText,
-                                const TranslationLanguage &language, const QString &arabicFace = defaultArabicFace());
+                                const TranslationLanguage &language, const QString &arabicFace = defaultArabicFace(),
+                                WordMatch matching = WordMatch::Anywhere);

@@ -395,6 +395,18 @@ void TestArabicSearch::wholeWords()
     const QStringList anywhere = hitNames(arabicHits(m_index, typed));
     for (const QString &verse : found)
         QVERIFY2(anywhere.contains(verse), qPrintable(verse));
+    // The viewer marks nothing in a verse that holds the text only inside
+    // longer words, where a search anywhere marks it.
+    for (const PrintedVerse &printed : m_printed) {
+        if (!notAmong.contains(verseName(printed.chapter, printed.verse)))
+            continue;
+        const auto marks = [&](WordMatch matching) {
+            const std::vector<bool> matched = arabicMatchedCharacters(printed.arabic, typed, matching);
+            return std::count(matched.begin(), matched.end(), true);
+        };
+        QCOMPARE(marks(WordMatch::WholeWords), 0);
+        QCOMPARE(marks(WordMatch::Anywhere) > 0, anywhere.contains(verseName(printed.chapter, printed.verse)));
+    }
 }
 
 void TestArabicSearch::joinedPrefixes_data()

@@ -1214,9 +1214,10 @@ void TestSearchDialog::wholeWordsLimitsEverySearch_data()
     QTest::addColumn<QString>("typed");
     QTest::newRow("English, a word most verses hold") << "en"
                                                       << "the";
+    // "All" stands alone and begins Allah.
     QTest::newRow("English, capitals") << "en"
-                                       << "LORD";
-    QTest::newRow("French, an accented word") << "fr" << QString::fromUtf8("Dieu");
+                                       << "ALL";
+    QTest::newRow("French, a word inside others") << "fr" << QString::fromUtf8("Un");
     QTest::newRow("Arabic, with joined prefixes") << "en" << QString::fromUtf8("كتاب");
 }
 
@@ -1277,6 +1278,37 @@ void TestSearchDialog::wholeWordsLimitsEverySearch()
     const auto untick = qScopeGuard([] { SearchDlg->WholeWordsCheck->setChecked(false); });
     runSearch(typed);
     QCOMPARE(listedMarkers(), whole);
+    // The viewer marks the whole-word occurrences alone, in a verse that
+    // also holds the text inside a longer word.
+    if (!holdsArabicLetters(typed)) {
+        const QRegularExpression alone(u"(?<![\\p{L}\\p{N}\\p{M}])"_s + QRegularExpression::escape(typed)
+                                           + u"(?![\\p{L}\\p{N}\\p{M}])"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+        const auto wholeCount = [&alone](const QString &text) {
+            int found = 0;
+            for (auto it = alone.globalMatch(text); it.hasNext(); it.next())
+                ++found;
+            return found;
+        };
+        int row = 0;
+        QString verseText;
+        for (; row < SearchDlg->ResultListBox->count(); ++row) {
+            const std::string text = ExtractField(SearchDlg->Results[std::size_t(row)], FieldDelimiter, 3);
+            verseText = code == u"en"_s ? Cp1252::toUnicode(text) : QString::fromStdString(text);
+            if (verseText.count(typed, Qt::CaseInsensitive) > wholeCount(verseText))
+                break;
+        }
+        QVERIFY(row < SearchDlg->ResultListBox->count());
+        SearchDlg->ResultListBox->setCurrentRow(row);
+        QStringList red;
+        viewVerse([&] {
+            red = redRuns(*ViewVerseDlg->VerseEdit->document());
+            ViewVerseDlg->CloseBtn->click();
+        });
+        const int wholeOccurrences = wholeCount(verseText);
+        QCOMPARE(red.size(), wholeOccurrences);
+        QVERIFY(red.size() < verseText.count(typed, Qt::CaseInsensitive));
+    }
     // During a search and while its results stand, the box stays as it is.
     QVERIFY(!SearchDlg->WholeWordsCheck->isEnabled());
     SearchDlg->ResetBtn->click();
