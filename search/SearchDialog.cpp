@@ -76,7 +76,7 @@ TSearchDlg::TSearchDlg(QWidget *parent)
     auto *anchoring = new EdgeAnchoring(this);
     anchoring->anchor({PageControl1, SearchEdit, ChapterCombo, Bevel1}, Qt::LeftEdge | Qt::RightEdge);
     anchoring->anchor({CancelBtn, ResetBtn, FindBtn, Animate}, Qt::RightEdge);
-    anchoring->anchor({SearchTextNote}, Qt::LeftEdge | Qt::RightEdge);
+    anchoring->anchor({m_searchTextNote}, Qt::LeftEdge | Qt::RightEdge);
     anchoring->anchor({ResultListBox}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     anchoring->anchor({Bevel3}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     anchoring->anchor({BitImage}, Qt::BottomEdge);
@@ -109,20 +109,20 @@ void TSearchDlg::addSearchOptions()
     m_textFilter = new SearchTextFilter(SearchEdit->lineEdit());
     SearchEdit->lineEdit()->setValidator(m_textFilter);
 
-    WholeWordsCheck = new QCheckBox(tr("Whole &Words"), TabSheet1);
-    WholeWordsCheck->setObjectName(QStringLiteral("WholeWordsCheck"));
-    WholeWordsCheck->setGeometry(SearchAllCheck->x(), SearchAllCheck->y() + 20,
-                                 std::max(SearchAllCheck->width(), WholeWordsCheck->sizeHint().width()),
-                                 SearchAllCheck->height());
+    m_wholeWordsCheck = new QCheckBox(tr("Whole &Words"), TabSheet1);
+    m_wholeWordsCheck->setObjectName(QStringLiteral("WholeWordsCheck"));
+    m_wholeWordsCheck->setGeometry(SearchAllCheck->x(), SearchAllCheck->y() + 20,
+                                   std::max(SearchAllCheck->width(), m_wholeWordsCheck->sizeHint().width()),
+                                   SearchAllCheck->height());
 
-    SearchTextNote = new QLabel(tr("Cut to 20 characters."), this);
-    SearchTextNote->setObjectName(QStringLiteral("SearchTextNote"));
+    m_searchTextNote = new QLabel(tr("Cut to 20 characters."), this);
+    m_searchTextNote->setObjectName(QStringLiteral("SearchTextNote"));
     const int noteLeft = ResultLabel->geometry().right() + 9;
-    SearchTextNote->setGeometry(noteLeft, ResultLabel->y(), ResultListBox->geometry().right() + 1 - noteLeft,
-                                ResultLabel->height());
-    SearchTextNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SearchTextNote->hide();
-    connect(m_textFilter, &SearchTextFilter::cutChanged, SearchTextNote, &QWidget::setVisible);
+    m_searchTextNote->setGeometry(noteLeft, ResultLabel->y(), ResultListBox->geometry().right() + 1 - noteLeft,
+                                  ResultLabel->height());
+    m_searchTextNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_searchTextNote->hide();
+    connect(m_textFilter, &SearchTextFilter::cutChanged, m_searchTextNote, &QWidget::setVisible);
 }
 
 void TSearchDlg::FormCreate(QObject *)
@@ -225,7 +225,7 @@ void TSearchDlg::prepareMatching(const QString &searchText)
     m_pattern = Cp1252::fromUnicode(searchText);
     m_foldedPattern = foldedForSearch(searchText, m_translation);
     m_arabicKeys.clear();
-    m_wordMatch = WholeWordsCheck->isChecked() ? WordMatch::WholeWords : WordMatch::Anywhere;
+    m_wordMatch = m_wholeWordsCheck->isChecked() ? WordMatch::WholeWords : WordMatch::Anywhere;
     m_resultsInArabic = holdsArabicLetters(searchText);
     if (!m_resultsInArabic)
         return;
@@ -316,7 +316,7 @@ void TSearchDlg::enterSearchingState()
     StopRequested = false;
     SearchEdit->setEnabled(false);
     SearchAllCheck->setEnabled(false);
-    WholeWordsCheck->setEnabled(false);
+    m_wholeWordsCheck->setEnabled(false);
     FindBtn->setEnabled(false);
     ResultListBox->clear();
     ResultListBox->setEnabled(false);
@@ -368,7 +368,7 @@ void TSearchDlg::ResetSearch()
 {
     Results.clear();
     SearchAllCheck->setEnabled(true);
-    WholeWordsCheck->setEnabled(true);
+    m_wholeWordsCheck->setEnabled(true);
     ResultListBox->clear();
     FindBtn->setEnabled(true);
     SearchEdit->setEnabled(true);

@@ -37,11 +37,6 @@ class TSearchDlg : public TDialogForm, public Ui::TSearchDlg
 public:
     explicit TSearchDlg(QWidget *parent = nullptr);
 
-    // Limits every search to whole words; off as the dialog opens first.
-    QCheckBox *WholeWordsCheck = nullptr;
-    // Says that the search text was cut to fit the field, and is no search.
-    QLabel *SearchTextNote = nullptr;
-
     TTZoSearch Searcher;
     // The verse index, one line per entry.
     std::vector<std::string> VerseLines;
@@ -92,6 +87,11 @@ public:
     // Draws entry Index into Rect with the painter's brush as background and
     // its pen for the text, as the list has set them up for the entry's state.
     void ResultListBoxDrawItem(QObject *Sender, int Index, QPainter &Canvas, const QRect &Rect);
+
+    // Limits every search to whole words; off as the dialog opens first.
+    QCheckBox *wholeWordsCheck() const { return m_wholeWordsCheck; }
+    // Says that the search text was cut to fit the field, and is no search.
+    QLabel *searchTextNote() const { return m_searchTextNote; }
 
     // Whether a search is running: Find Now's handler is still scanning.
     bool isSearching() const { return m_searching; }
@@ -153,6 +153,8 @@ private:
     std::vector<QString> m_arabicKeys;
     WordMatch m_wordMatch = WordMatch::Anywhere;
     SearchTextFilter *m_textFilter = nullptr;
+    QCheckBox *m_wholeWordsCheck = nullptr;
+    QLabel *m_searchTextNote = nullptr;
     // Whether the hits listed are of a search for Arabic, which the viewer
     // shows with the verse's Arabic.
     bool m_resultsInArabic = false;

@@ -471,9 +471,9 @@ void TestArabicSearch::fieldKeepsTheLettersOfAPastedVerse_data()
     const QString composed = QString::fromUtf16(u"\u0627\u0654\u0646");
     QTest::newRow("a hamza mark over its alef composes")
         << composed << 3 << QString() << QString::fromUtf8("أن") << false;
-    const QString long_ = QString::fromUtf8("مِنۡ بَعۡدِ مَا جَآءَتۡهُمُ ٱلۡبَيِّنَٰتُ");
+    const QString longVerse = QString::fromUtf8("مِنۡ بَعۡدِ مَا جَآءَتۡهُمُ ٱلۡبَيِّنَٰتُ");
     QTest::newRow("a long verse is cut to 20 letters, and says so")
-        << long_ << int(long_.size()) << QString() << QString::fromUtf8("من بعد ما جآءتهم ٱلب") << true;
+        << longVerse << int(longVerse.size()) << QString() << QString::fromUtf8("من بعد ما جآءتهم ٱلب") << true;
     QTest::newRow("pasted in the middle, cut where the paste ends")
         << u"abcdefghij0123456789KLMNOPqrst"_s << 26 << u"abcdefghijqrst"_s << u"abcdefghij012345qrst"_s << true;
     // A key typed into a full field changes nothing, as in any full field.

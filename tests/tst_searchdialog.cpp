@@ -1229,8 +1229,8 @@ void TestSearchDialog::wholeWordsLimitsEverySearch()
     QVERIFY(language);
     SearchDlg->useTranslation(*language);
     const auto restore = qScopeGuard([] { SearchDlg->useTranslation(englishTranslation()); });
-    QVERIFY(!SearchDlg->WholeWordsCheck->isChecked());
-    QVERIFY(SearchDlg->WholeWordsCheck->isEnabled());
+    QVERIFY(!SearchDlg->wholeWordsCheck()->isChecked());
+    QVERIFY(SearchDlg->wholeWordsCheck()->isEnabled());
 
     // The verses a search anywhere and a whole-word search must find: for
     // the Arabic as its matcher finds them, for a translation by a
@@ -1274,8 +1274,8 @@ void TestSearchDialog::wholeWordsLimitsEverySearch()
     QCOMPARE(listedMarkers(), anywhere);
 
     SearchDlg->ResetBtn->click();
-    QTest::mouseClick(SearchDlg->WholeWordsCheck, Qt::LeftButton);
-    const auto untick = qScopeGuard([] { SearchDlg->WholeWordsCheck->setChecked(false); });
+    QTest::mouseClick(SearchDlg->wholeWordsCheck(), Qt::LeftButton);
+    const auto untick = qScopeGuard([] { SearchDlg->wholeWordsCheck()->setChecked(false); });
     runSearch(typed);
     QCOMPARE(listedMarkers(), whole);
     // The viewer marks the whole-word occurrences alone, in a verse that
@@ -1310,10 +1310,10 @@ void TestSearchDialog::wholeWordsLimitsEverySearch()
         QVERIFY(red.size() < verseText.count(typed, Qt::CaseInsensitive));
     }
     // During a search and while its results stand, the box stays as it is.
-    QVERIFY(!SearchDlg->WholeWordsCheck->isEnabled());
+    QVERIFY(!SearchDlg->wholeWordsCheck()->isEnabled());
     SearchDlg->ResetBtn->click();
-    QVERIFY(SearchDlg->WholeWordsCheck->isEnabled());
-    QVERIFY(SearchDlg->WholeWordsCheck->isChecked());
+    QVERIFY(SearchDlg->wholeWordsCheck()->isEnabled());
+    QVERIFY(SearchDlg->wholeWordsCheck()->isChecked());
 }
 
 void TestSearchDialog::fieldTakesAPastedVerseWithoutItsMarks()
@@ -1324,7 +1324,7 @@ void TestSearchDialog::fieldTakesAPastedVerseWithoutItsMarks()
     // 35 characters as printed, 20 letters and blanks: all of them go in.
     field->insert(QString::fromUtf8("ذَٰلِكَ ٱلۡكِتَٰبُ لَا رَيۡبَۛ فِيهِۛ"));
     QCOMPARE(field->text(), QString::fromUtf8("ذلك ٱلكتب لا ريب فيه"));
-    QVERIFY(!SearchDlg->SearchTextNote->isVisible());
+    QVERIFY(!SearchDlg->searchTextNote()->isVisible());
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(SearchDlg->ResultListBox->count(), 1);
     SearchDlg->ResultListBox->setCurrentRow(0);
@@ -1336,17 +1336,17 @@ void TestSearchDialog::fieldTakesAPastedVerseWithoutItsMarks()
     SearchDlg->SearchEdit->setEditText(QString());
     field->insert(QString::fromUtf8("مِنۡ بَعۡدِ مَا جَآءَتۡهُمُ ٱلۡبَيِّنَٰتُ"));
     QCOMPARE(field->text().size(), 20);
-    QVERIFY(SearchDlg->SearchTextNote->isVisible());
-    QVERIFY(SearchDlg->SearchTextNote->geometry().top() >= SearchDlg->ResultLabel->geometry().top());
-    QVERIFY(SearchDlg->SearchTextNote->geometry().left() > SearchDlg->ResultLabel->geometry().right());
+    QVERIFY(SearchDlg->searchTextNote()->isVisible());
+    QVERIFY(SearchDlg->searchTextNote()->geometry().top() >= SearchDlg->ResultLabel->geometry().top());
+    QVERIFY(SearchDlg->searchTextNote()->geometry().left() > SearchDlg->ResultLabel->geometry().right());
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(dialogState(), readyState());
     // A key typed into the full field leaves it, and the note, as they are.
     QTest::keyClick(field, Qt::Key_A);
     QCOMPARE(field->text().size(), 20);
-    QVERIFY(SearchDlg->SearchTextNote->isVisible());
+    QVERIFY(SearchDlg->searchTextNote()->isVisible());
     QTest::keyClick(field, Qt::Key_Backspace);
-    QVERIFY(!SearchDlg->SearchTextNote->isVisible());
+    QVERIFY(!SearchDlg->searchTextNote()->isVisible());
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(SearchDlg->ResultListBox->count() > 0, true);
 }

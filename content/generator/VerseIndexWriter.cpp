@@ -68,4 +68,3 @@ std::string arabicVerses(const Scripture &scripture)
     return linePerVerse(scripture, 1600000,
                         [](const ScriptureChapter &, const Verse &verse) { return utf8(verse.arabic); });
 }
-
