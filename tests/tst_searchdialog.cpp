@@ -1348,7 +1348,10 @@ void TestSearchDialog::fieldTakesAPastedVerseWithoutItsMarks()
     QTest::keyClick(field, Qt::Key_Backspace);
     QVERIFY(!SearchDlg->searchTextNote()->isVisible());
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(SearchDlg->ResultListBox->count() > 0, true);
+    const std::vector<ArabicIndexEntry> index = readArabicSearchIndex();
+    const std::size_t expected = arabicHits(index, field->text()).size();
+    QVERIFY(expected > 0);
+    QCOMPARE(std::size_t(SearchDlg->ResultListBox->count()), expected);
 }
 
 void TestSearchDialog::arabicMarksAloneAreNoSearch()

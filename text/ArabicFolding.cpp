@@ -1,5 +1,7 @@
 #include "ArabicFolding.h"
 
+#include "WholeWords.h"
+
 namespace {
 
 constexpr char16_t Alef = 0x0627;
@@ -86,11 +88,6 @@ ArabicUnit unitOfLetter(char16_t c)
     }
 }
 
-bool isLetterOfAWord(QChar c)
-{
-    return c.isLetterOrNumber() || ridesOnLetter(c.unicode()) || c.unicode() == Tatweel;
-}
-
 } // namespace
 
 std::vector<ArabicUnit> arabicUnits(QStringView text, std::vector<qsizetype> *sources)
@@ -127,7 +124,7 @@ std::vector<ArabicUnit> arabicUnits(QStringView text, std::vector<qsizetype> *so
             seen = seen || mark == SmallHighSeen;
         }
 
-        std::size_t baseUnit = units.size();
+        const std::size_t baseUnit = units.size();
         if (hasBase) {
             if (baseHamza && isHamzaSeat(base))
                 add({Hamza, 0, ArabicUnitKind::Hamza}, i);
@@ -142,7 +139,7 @@ std::vector<ArabicUnit> arabicUnits(QStringView text, std::vector<qsizetype> *so
         if (baseHasUnit && seen && base == Sad)
             units[baseUnit].alternative = Seen;
 
-        const bool endsWord = end >= text.size() || !isLetterOfAWord(text[end]);
+        const bool endsWord = end >= text.size() || !isWordCharacter(text[end]);
         for (qsizetype m = 0; m < marks.size(); ++m) {
             const qsizetype at = (hasBase ? i + 1 : i) + m;
             switch (marks[m].unicode()) {

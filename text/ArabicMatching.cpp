@@ -9,9 +9,10 @@ bool accepts(const ArabicUnit &unit, char16_t typed)
     return unit.letter == typed || (unit.alternative != 0 && unit.alternative == typed);
 }
 
+// Units stand for letters and what is between them, never for marks.
 bool isWordUnit(const ArabicUnit &unit)
 {
-    return QChar(unit.letter).isLetterOrNumber();
+    return isWordCharacter(QChar(unit.letter));
 }
 
 // Whether the units before first, back to the start of their word, are

@@ -2,29 +2,37 @@
 
 #include "Cp1252.h"
 
+namespace {
+
+bool isWordCodePoint(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+} // namespace
+
 bool isWordCharacter(QChar c)
 {
-    return c.isLetterOrNumber() || c.isMark();
+    return isWordCodePoint(c.unicode());
 }
 
 bool isWholeWordAt(QStringView text, qsizetype at, qsizetype length)
 {
-    // A letter beyond the first plane ends in a low surrogate, which is no
-    // letter by itself: read the pair.
-    const auto wordCharacterAt = [&](qsizetype place) {
-        const char32_t c = QChar::isLowSurrogate(text[place].unicode()) && place > 0
-            ? QChar::surrogateToUcs4(text[place - 1], text[place])
-            : text[place].unicode();
-        return QChar::isLetterOrNumber(c) || QChar::isMark(c);
-    };
+    // A letter beyond the first plane is two units, neither a letter alone:
+    // the pair on either side is read as one.
     const qsizetype end = at + length;
-    if (at > 0 && wordCharacterAt(at - 1))
-        return false;
-    if (end < text.size() && !QChar::isLowSurrogate(text[end].unicode())) {
-        const char32_t next = QChar::isHighSurrogate(text[end].unicode()) && end + 1 < text.size()
-            ? QChar::surrogateToUcs4(text[end], text[end + 1])
-            : text[end].unicode();
-        if (QChar::isLetterOrNumber(next) || QChar::isMark(next))
+    if (at > 0) {
+        char32_t before = text[at - 1].unicode();
+        if (QChar::isLowSurrogate(before) && at > 1 && text[at - 2].isHighSurrogate())
+            before = QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+        if (isWordCodePoint(before))
+            return false;
+    }
+    if (end < text.size()) {
+        char32_t after = text[end].unicode();
+        if (QChar::isHighSurrogate(after) && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+            after = QChar::surrogateToUcs4(text[end], text[end + 1]);
+        if (isWordCodePoint(after))
             return false;
     }
     return true;
